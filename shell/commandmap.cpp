@@ -1,0 +1,178 @@
+#include "shell/commandmap.h"
+
+#include "shell/mainwindow.h"
+#include "shell/windowkit.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace CommandMap {
+
+namespace {
+template <class F>
+Command call(F member)
+{
+    return [member](MainWindow &w) { (w.*member)(); };
+}
+
+QKeySequence ctrl(Qt::Key key)
+{
+    return QKeySequence(Qt::CTRL | key);
+}
+} // namespace
+
+const std::vector<MenuEntry> &menus()
+{
+    static const std::vector<MenuEntry> table = {
+        {"&File", "mnuFile", {}, {}, {
+            {"&New", "mnuNew", ctrl(Qt::Key_N), call(&MainWindow::New), {}, {}},
+            {"&Open", "mnuopen", ctrl(Qt::Key_O), call(&MainWindow::Open), {}, {}},
+            {"Open From &Web Page", "mnuopenweb", ctrl(Qt::Key_W), {}, {}, {}},
+            {"&Save As", "mnuSave", ctrl(Qt::Key_S), [](MainWindow &w) { w.SaveAs(); }, {}, {}},
+            {"Print Cod&e", "mnuprintcode", ctrl(Qt::Key_R), {}, {}, {}},
+            {"Maximize Browser", "mnumax", {}, call(&MainWindow::MaximizeBrowser), {}, {}},
+            {"&Set Properties", "mnuSetProperties", ctrl(Qt::Key_P), {}, {}, {}},
+            {"E&xit", "mnuExit", {}, [](MainWindow &w) { w.close(); }, {}, {}},
+        }, {}},
+        {"E&dit", "mnuedit", {}, {}, {
+            {"Cut", "mnucut", ctrl(Qt::Key_X), call(&MainWindow::Cut), {}, {}},
+            {"Copy", "mnucopy", ctrl(Qt::Key_C), call(&MainWindow::Copy), {}, {}},
+            {"Paste", "mnupaste", ctrl(Qt::Key_V), call(&MainWindow::Paste), {}, {}},
+        }, {}},
+        {"&Things To Insert Into Your Page", "mnuInput", {}, {}, {
+            {"Add Te&xt", "mnuaddtext", {}, {}, {}, {}},
+            {"Implement &Meta Tag", "mnumeta", {}, {}, {}, {}},
+            {"Add Horizontal L&ine", "mnuaddHline", {}, {}, {}, {}},
+            {"Insert A Brea&k", "mnubreak", {}, {}, {
+                {"Normal Break ", "mnunb", {}, {}, {}, {}},
+                {"Clear Left Margin", "mnuclm", {}, {}, {}, {}},
+                {"Clear Right Margin", "mnucrm", {}, {}, {}, {}},
+                {"Clear Both Margins", "mnucbm", {}, {}, {}, {}},
+            }, {}},
+            {"Add &Image", "mnuaddimage", {}, {}, {}, {}},
+            {"A&dd Text From File", "mnuaddtextfromfile", {}, call(&MainWindow::AddTextFromFile), {}, {}},
+            {"In&sert Numerical List", "mnubullet", {}, {}, {}, {}},
+            {"Im&plement Bullet List", "mnuimplement", {}, {}, {}, {}},
+            {"Add Image Lin&k", "mnuimagelink", {}, {}, {}, {}},
+            {"Add Fo&rm Elements", "mnuAddFormElements", {}, {}, {
+                {"One line text box", "mnutxtbox", {}, {}, {}, {}},
+                {"One line password text box", "mnupasstext", {}, {}, {}, {}},
+                {"Multiple line (scrolling) text box", "mnutxtmultiple", {}, {}, {}, {}},
+                {"Check box", "mnuchkbox", {}, {}, {}, {}},
+                {"Radio button", "mnuradiobutton", {}, {}, {}, {}},
+                {"Combo box", "mnucombo", {}, {}, {}, {}},
+                {"Push button", "mnupush", {}, {}, {}, {}},
+                {"Image", "mnuimage", {}, {}, {}, {}},
+            }, {}},
+            {"&Insert Script", "mnuInsertScript", {}, {}, {}, {}},
+            {"Implement &Java Applet", "mnujava", {}, {}, {}, {}},
+            {"Add &Hyperlink", "mnuaddlink", {}, {}, {}, {}},
+            {"Add &Marquee", "mnuaddmarquee", {}, {}, {}, {}},
+            {"Create &Table", "mnucreatetable", {}, {}, {}, {}},
+            {"&Create E-mail Link", "mnucreateemail", {}, {}, {}, {}},
+            {"Add &Fraction", "mnufraction", {}, {}, {}, {}},
+            {"Close Paragrap&h Tag", "mnuparaclose", {}, {}, {}, {}},
+            {"Close Form &Tag", "mnucloseformtag", {}, {}, {}, {}},
+            {"Close HTML Ta&g", "mnuclosehtmltag", {}, {}, {}, {}},
+        }, {}},
+        {"Abo&ut", "mnuabout", {}, {}, {
+            {"About This Program", "mnuaboutprogram", {}, {}, {}, {}},
+            {"Agreement", "mnulicenseagreement", {}, {}, {}, {}},
+            {"Tip Of Day", "mnutip", {}, {}, {}, {}},
+            {"Reference", "mnuref", {}, {}, {}, {}},
+        }, {}},
+        {"&Wizard", "mnuWizard", {}, {}, {
+            {"Create Home Page", "mnucreatehomepage", {}, {}, {}, {}},
+        }, {}},
+    };
+    return table;
+}
+
+const std::vector<ToolbarButton> &toolbarButtons()
+{
+    static const std::vector<ToolbarButton> table = {
+        {"New", "New", "New", call(&MainWindow::New)},
+        {"Open", "Open", "Open", call(&MainWindow::Open)},
+        {"Save", "Save", "Save", [](MainWindow &w) { w.SaveAs(); }},
+        {"Print", "Print", "Print", {}},
+        {"Addtext", "Addtext", "AddText", {}},
+        {"Addscript", "Addscript", "Addscript", {}},
+        {"Insertimage", "InsertImage", "Insertimage", {}},
+        {"AddHyperLink", "HyperLink", "Addlink", {}},
+        {"Wizard", "Wizard", "Wizard", {}},
+        {"Table", "Table", "Table", {}},
+    };
+    return table;
+}
+
+namespace {
+void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (!entry.submenu.empty()) {
+            QMenu *sub = menu->addMenu(entry.caption);
+            sub->setObjectName(entry.name);
+            sub->menuAction()->setObjectName(entry.name);
+            addEntries(window, sub, entry.submenu);
+            if (entry.onOpen)
+                QObject::connect(sub, &QMenu::aboutToShow, window, [window, run = entry.onOpen] { run(*window); });
+            continue;
+        }
+        QAction *action = menu->addAction(entry.caption);
+        action->setObjectName(entry.name);
+        if (!entry.shortcut.isEmpty()) {
+            action->setShortcut(entry.shortcut);
+            // Shortcuts work wherever the focus is inside the main window,
+            // the source editor included.
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (entry.run)
+            QObject::connect(action, &QAction::triggered, window, [window, run = entry.run] { run(*window); });
+    }
+}
+} // namespace
+
+void build(MainWindow *window)
+{
+    QMenuBar *bar = window->menuBar();
+    for (const MenuEntry &top : menus()) {
+        QMenu *menu = bar->addMenu(top.caption);
+        menu->setObjectName(top.name);
+        menu->menuAction()->setObjectName(top.name);
+        addEntries(window, menu, top.submenu);
+    }
+
+    auto *toolbar = new QToolBar(window);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setFixedHeight(WindowKit::twips(420));
+    window->addToolBar(Qt::TopToolBarArea, toolbar);
+    for (const ToolbarButton &button : toolbarButtons()) {
+        QAction *action = toolbar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(button.picture)), button.key);
+        action->setObjectName(button.key);
+        action->setToolTip(button.toolTip);
+        action->setData(button.key);
+        if (QWidget *widget = toolbar->widgetForAction(action))
+            widget->setObjectName(button.key);
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, key = button.key] { runToolbarKey(*window, key); });
+    }
+}
+
+void runToolbarKey(MainWindow &window, const QString &key)
+{
+    for (const ToolbarButton &button : toolbarButtons()) {
+        if (button.key == key) {
+            if (button.run)
+                button.run(window);
+            return;
+        }
+    }
+}
+
+} // namespace CommandMap

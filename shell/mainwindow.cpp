@@ -1,0 +1,160 @@
+#include "shell/mainwindow.h"
+
+#include "shell/commandmap.h"
+#include "shell/maxbrowser.h"
+#include "shell/preview.h"
+#include "shell/programfolder.h"
+#include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using WindowKit::twips;
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tagsmith Standard Edition 1.00"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tagsmith.svg")));
+    resize(WindowKit::twipsSize(11880, 8310));
+    buildLayout();
+    CommandMap::build(this);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(status);
+
+    m_backupTimer = new QTimer(this);
+    m_backupTimer->setObjectName(QStringLiteral("Timer1"));
+    m_backupTimer->setInterval(30000);
+    connect(m_backupTimer, &QTimer::timeout, this, &MainWindow::writeBackup);
+    m_backupTimer->start();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer2"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
+    m_clockTimer->start();
+
+    connect(m_editor, &SourceEditor::stateFileFailed, this, &MainWindow::showNotice);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLayout()
+{
+    m_editor = new SourceEditor(this);
+    m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
+
+    m_label = new QLabel(
+        QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "
+                       "view what your page will look like. "),
+        this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setFixedHeight(twips(255));
+
+    m_refresh = new QPushButton(QStringLiteral("Refresh the browser to update picture."), this);
+    m_refresh->setObjectName(QStringLiteral("cmdrefresh"));
+    m_refresh->setFixedSize(WindowKit::twipsSize(2895, 255));
+    connect(m_refresh, &QPushButton::clicked, this, &MainWindow::RefreshButton);
+
+    m_preview = new Preview(this);
+    m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, twips(60), 0, 0);
+    layout->setSpacing(twips(105));
+    auto *labelRow = new QHBoxLayout;
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    labelRow->addWidget(m_label, 1);
+    labelRow->addWidget(m_refresh);
+    // The editor and the preview share the height as 2895 to 4215 twips do;
+    // everything else keeps its place.
+    layout->addWidget(m_editor, 2895);
+    layout->addLayout(labelRow);
+    layout->addWidget(m_preview, 4215);
+    setCentralWidget(central);
+}
+
+void MainWindow::Cut()
+{
+    Copy();
+    m_editor->InsertAtCaret(QString());
+}
+
+void MainWindow::Copy()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(m_editor->selectedSourceText());
+}
+
+void MainWindow::Paste()
+{
+    // A clipboard without text gives the empty text, which still replaces
+    // the selection.
+    m_editor->InsertAtCaret(QApplication::clipboard()->text());
+}
+
+void MainWindow::RefreshButton()
+{
+    m_editor->WritePreviewCopy();
+    m_preview->RefreshPreview();
+}
+
+void MainWindow::MaximizeBrowser()
+{
+    WindowKit::Registry::instance().show(QStringLiteral("Form35"),
+                                         [this]() -> QWidget * { return new MaxBrowserWindow(this); });
+}
+
+void MainWindow::createStatusPanel()
+{
+    if (m_statusPanel) {
+        statusBar()->removeWidget(m_statusPanel);
+        delete m_statusPanel;
+    }
+    m_statusPanel = new QLabel(generalDate(QDateTime::currentDateTime()), this);
+    m_statusPanel->setObjectName(QStringLiteral("Date"));
+    statusBar()->addPermanentWidget(m_statusPanel);
+}
+
+void MainWindow::tickClock()
+{
+    if (!m_statusPanel)
+        return;
+    m_statusPanel->setText(generalDate(QDateTime::currentDateTime()));
+    m_statusPanel->setFixedWidth(twips(1600));
+}
+
+QString MainWindow::generalDate(const QDateTime &moment)
+{
+    const QLocale locale = QLocale::system();
+    const QString date = locale.toString(moment.date(), QLocale::ShortFormat);
+    if (moment.time() == QTime(0, 0))
+        return date;
+    // The long time format, without the time zone that some locales add.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return date + QLatin1Char(' ') + locale.toString(moment.time(), timeFormat.trimmed());
+}
+
+void MainWindow::showNotice(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::writeBackup()
+{
+    m_editor->WriteBackupCopy();
+}

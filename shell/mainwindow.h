@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class Preview;
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class SourceEditor;
+
+// `Form1`, the main window: the source editor above, the preview below, the
+// menus and toolbar on top, the status bar with its clock at the bottom. It
+// owns the one document, the text of the editor, for the whole run.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    SourceEditor *editor() const { return m_editor; }
+    Preview *preview() const { return m_preview; }
+
+    // Set while an HTML form has been opened and not yet ended by New.
+    bool formOpened() const { return m_formOpened; }
+    void setFormOpened(bool opened) { m_formOpened = opened; }
+
+    // The start-up sequence run when the window loads.
+    void startUp();
+
+    // Editing and preview commands.
+    void Cut();
+    void Copy();
+    void Paste();
+    void RefreshButton();
+    void MaximizeBrowser();
+
+    // Document commands.
+    void New();
+    void Open();
+    // True when a file was written; false when the dialog was cancelled or
+    // the write failed (the user has then been told why).
+    bool SaveAs();
+    void AddTextFromFile();
+
+    // The file dialog shared by the document commands.
+    QFileDialog *fileDialog();
+
+    // Creates the status panel keyed "Date" that the clock keeps current.
+    void createStatusPanel();
+    QLabel *statusPanel() const { return m_statusPanel; }
+    // Says something once in the status bar (not in a box).
+    void showNotice(const QString &text);
+
+    // The clock text: short date and long time, the date alone at midnight.
+    static QString generalDate(const QDateTime &moment);
+
+private:
+    void buildLayout();
+    void tickClock();
+    void writeBackup();
+    bool readFileForCommand(const QString &path, QByteArray *utf8);
+
+    SourceEditor *m_editor = nullptr;
+    Preview *m_preview = nullptr;
+    QLabel *m_label = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QLabel *m_statusPanel = nullptr;
+    QTimer *m_backupTimer = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    QFileDialog *m_fileDialog = nullptr;
+    bool m_formOpened = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/windowkit.h"
+
+class QWebEngineView;
+
+// `Form35` "Maximized Browser": a large browser on the preview copy with its
+// own Back and Forward.
+class MaxBrowserWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    explicit MaxBrowserWindow(QWidget *parent = nullptr);
+    QWebEngineView *browser() const { return m_browser; }
+
+private:
+    QWebEngineView *m_browser;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEngineView>
+
+// The preview browser `Pageview`. It never reads the editor: it shows the
+// preview copy on disk when asked to, or whatever page it was sent to.
+class Preview : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit Preview(QWidget *parent = nullptr);
+
+    // Navigates to the preview copy in the program folder.
+    void RefreshPreview();
+    // Reloads the page shown at this moment (the preview copy, a page the
+    // user followed a link to, or a fetched web page).
+    void ReloadShownPage();
+
+    static QUrl previewCopyUrl();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The folder that holds the program and its state files. It is the folder of
+// the executable unless TAGSMITH_PROGRAM_FOLDER names another one. When that
+// folder cannot be written, the state files go to the per-user data folder
+// instead and a notice is kept for the user; the files that ship with the
+// program are still read from the program folder itself.
+class ProgramFolder
+{
+public:
+    // Decides where the state files go. Called once at start; calling it again
+    // (a test switching folders) decides anew.
+    static void init();
+
+    // The folder the program ships in.
+    static QString path();
+    // Full path of a state file (preview copy, backup, flags).
+    static QString statePath(const QString &fileName);
+    // Full path of a file that ships beside the program.
+    static QString shippedPath(const QString &fileName);
+
+    // Non-empty when the state files had to move; says where to.
+    static QString relocationNotice();
+};

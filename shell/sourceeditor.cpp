@@ -1,0 +1,224 @@
+#include "shell/sourceeditor.h"
+
+#include "shell/programfolder.h"
+#include "shell/textfile.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexerhtml.h>
+#include <QFontDatabase>
+
+namespace {
+// Scintilla's messages with plain numbers for both parameters.
+long scintilla(const QsciScintillaBase *editor, unsigned int message, unsigned long w = 0, long l = 0)
+{
+    return editor->SendScintilla(message, w, l);
+}
+const QString kPreviewCopy = QStringLiteral("tempfile.tsd");
+const QString kBackupCopy = QStringLiteral("Backupsave.tsd");
+} // namespace
+
+SourceEditor::ChangeScope::ChangeScope(SourceEditor *editor) : m_editor(editor)
+{
+    ++m_editor->m_scopeDepth;
+}
+
+SourceEditor::ChangeScope::~ChangeScope()
+{
+    if (--m_editor->m_scopeDepth == 0 && m_editor->m_changedInScope) {
+        m_editor->m_changedInScope = false;
+        m_editor->WritePreviewCopy();
+        m_editor->updateMarginWidth();
+    }
+}
+
+SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
+{
+    setObjectName(QStringLiteral("txtcode"));
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolWindows);
+    setEolVisibility(false);
+    auto *lexer = new QsciLexerHTML(this);
+    lexer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setLexer(lexer);
+    setMarginType(0, QsciScintilla::NumberMargin);
+    setMarginLineNumbers(0, true);
+    updateMarginWidth();
+    setWrapMode(QsciScintilla::WrapNone);
+    scintilla(this, SCI_SETHSCROLLBAR, 1);
+    scintilla(this, SCI_SETVSCROLLBAR, 1);
+
+    // Cut, Copy and Paste belong to the main window's menu, which acts on
+    // this editor whatever has the focus; the editor's own bindings would
+    // catch the keys first and convert line breaks on paste.
+    const QKeyCombination clipboardKeys[] = {Qt::CTRL | Qt::Key_X,      Qt::CTRL | Qt::Key_C,
+                                             Qt::CTRL | Qt::Key_V,      Qt::SHIFT | Qt::Key_Delete,
+                                             Qt::CTRL | Qt::Key_Insert, Qt::SHIFT | Qt::Key_Insert};
+    for (const QKeyCombination combination : clipboardKeys) {
+        const int key = combination.toCombined();
+        if (QsciCommand *command = standardCommands()->boundTo(key)) {
+            if (command->key() == key)
+                command->setKey(0);
+            if (command->alternateKey() == key)
+                command->setAlternateKey(0);
+        }
+    }
+
+    connect(this, &QsciScintilla::textChanged, this, &SourceEditor::onTextChanged);
+}
+
+void SourceEditor::onTextChanged()
+{
+    if (m_scopeDepth > 0) {
+        m_changedInScope = true;
+        return;
+    }
+    WritePreviewCopy();
+    updateMarginWidth();
+}
+
+void SourceEditor::updateMarginWidth()
+{
+    const long lines = scintilla(this, SCI_GETLINECOUNT);
+    const int digits = QString::number(lines).size() + 1;
+    if (digits != m_marginDigits) {
+        m_marginDigits = digits;
+        setMarginWidth(0, QString(digits, QLatin1Char('9')));
+    }
+}
+
+void SourceEditor::InsertAtCaret(const QString &snippet)
+{
+    const QByteArray bytes = snippet.toUtf8();
+    const long start = scintilla(this, SCI_GETSELECTIONSTART);
+    const long end = scintilla(this, SCI_GETSELECTIONEND);
+    if (bytes.isEmpty() && start == end)
+        return; // no change, nothing to write
+    ChangeScope scope(this);
+    scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
+}
+
+void SourceEditor::AppendBytes(const QByteArray &utf8)
+{
+    ChangeScope scope(this);
+    if (!utf8.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    scintilla(this, SCI_GOTOPOS, 0);
+    scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
+    scintilla(this, SCI_SETXOFFSET, 0);
+}
+
+void SourceEditor::AppendToSource(const QString &snippet)
+{
+    AppendBytes(snippet.toUtf8());
+}
+
+void SourceEditor::SetSourceBytes(const QByteArray &utf8)
+{
+    {
+        ChangeScope scope(this);
+        scintilla(this, SCI_CLEARALL);
+        if (!utf8.isEmpty())
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    }
+    scintilla(this, SCI_GOTOPOS, 0);
+    scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
+    scintilla(this, SCI_SETXOFFSET, 0);
+}
+
+void SourceEditor::SetSourceText(const QString &text)
+{
+    SetSourceBytes(text.toUtf8());
+}
+
+const char *SourceEditor::sourceData() const
+{
+    return reinterpret_cast<const char *>(scintilla(this, SCI_GETCHARACTERPOINTER));
+}
+
+qsizetype SourceEditor::sourceSize() const
+{
+    return scintilla(this, SCI_GETLENGTH);
+}
+
+QByteArray SourceEditor::sourceBytes() const
+{
+    return QByteArray(sourceData(), sourceSize());
+}
+
+bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
+{
+    const TextFile::Result r =
+        TextFile::writeBytes(ProgramFolder::statePath(fileName), sourceData(), sourceSize());
+    if (!r.ok && !*failedBefore) {
+        emit stateFileFailed(QStringLiteral("Could not write %1: %2").arg(ProgramFolder::statePath(fileName), r.error));
+    }
+    *failedBefore = !r.ok;
+    return r.ok;
+}
+
+bool SourceEditor::WritePreviewCopy()
+{
+    ++m_previewWrites;
+    return writeStateFile(kPreviewCopy, &m_previewFailed);
+}
+
+bool SourceEditor::WriteBackupCopy()
+{
+    return writeStateFile(kBackupCopy, &m_backupFailed);
+}
+
+qsizetype SourceEditor::bytePosition(qsizetype characterOffset) const
+{
+    const long pos = scintilla(this, SCI_POSITIONRELATIVE, 0, static_cast<long>(characterOffset));
+    // Past the end the editor answers 0; clamp to the end instead.
+    if (pos == 0 && characterOffset > 0)
+        return sourceSize();
+    return pos;
+}
+
+qsizetype SourceEditor::caretPosition() const
+{
+    return scintilla(this, SCI_COUNTCHARACTERS, 0, scintilla(this, SCI_GETCURRENTPOS));
+}
+
+qsizetype SourceEditor::selectionLength() const
+{
+    return scintilla(this, SCI_COUNTCHARACTERS, static_cast<unsigned long>(scintilla(this, SCI_GETSELECTIONSTART)),
+               scintilla(this, SCI_GETSELECTIONEND));
+}
+
+QString SourceEditor::selectedSourceText() const
+{
+    const long start = scintilla(this, SCI_GETSELECTIONSTART);
+    const long end = scintilla(this, SCI_GETSELECTIONEND);
+    return QString::fromUtf8(sourceData() + start, end - start);
+}
+
+void SourceEditor::setCaretSelection(qsizetype start, qsizetype length)
+{
+    const qsizetype from = bytePosition(start);
+    const qsizetype to = bytePosition(start + length);
+    // The caret stands at the start of the selected run.
+    scintilla(this, SCI_SETSEL, static_cast<unsigned long>(to), static_cast<long>(from));
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent *event)
+{
+    ChangeScope scope(this);
+    QsciScintilla::keyPressEvent(event);
+}
+
+void SourceEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    ChangeScope scope(this);
+    QsciScintilla::inputMethodEvent(event);
+}
+
+void SourceEditor::dropEvent(QDropEvent *event)
+{
+    ChangeScope scope(this);
+    QsciScintilla::dropEvent(event);
+}

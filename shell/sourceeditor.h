@@ -1,0 +1,84 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+#include <QByteArray>
+#include <QString>
+
+// The source editor `txtcode`: the page's HTML source, the one document of
+// the program. Every change of its content, typed or made by an operation,
+// writes the preview copy exactly once.
+//
+// Text is held by the editor as UTF-8 bytes; the operations take QStrings
+// from the windows, and the fast paths for whole files take bytes.
+class SourceEditor : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit SourceEditor(QWidget *parent = nullptr);
+
+    // Replaces the selection by the snippet, or inserts it at the caret; the
+    // caret ends after the snippet, nothing selected, scrolled into view.
+    void InsertAtCaret(const QString &snippet);
+    // The text becomes the old text followed by the snippet; caret at the
+    // start, nothing selected, scrolled to the first line.
+    void AppendToSource(const QString &snippet);
+    void AppendBytes(const QByteArray &utf8);
+    // The whole text becomes the given text; caret at the start.
+    void SetSourceText(const QString &text);
+    void SetSourceBytes(const QByteArray &utf8);
+
+    // Writes the whole text + CR LF to the preview copy. Returns false (and
+    // reports once through stateFileFailed) when it cannot be written.
+    bool WritePreviewCopy();
+    // Writes the whole text + CR LF to the backup copy.
+    bool WriteBackupCopy();
+
+    // The raw UTF-8 text, without a copy of it.
+    const char *sourceData() const;
+    qsizetype sourceSize() const;
+    QByteArray sourceBytes() const;
+
+    // Caret and selection as character offsets (not bytes).
+    qsizetype caretPosition() const;
+    qsizetype selectionLength() const;
+    QString selectedSourceText() const;
+    void setCaretSelection(qsizetype start, qsizetype length);
+
+    // How many times the preview copy has been written; lets tests see that a
+    // change writes it once.
+    quint64 previewWrites() const { return m_previewWrites; }
+
+signals:
+    // A state file could not be written; said once until writing works again.
+    void stateFileFailed(const QString &message);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // Everything done inside one scope counts as one change of the content:
+    // replacing a selection deletes and inserts, but writes the copy once.
+    class ChangeScope
+    {
+    public:
+        explicit ChangeScope(SourceEditor *editor);
+        ~ChangeScope();
+
+    private:
+        SourceEditor *m_editor;
+    };
+
+    void onTextChanged();
+    void updateMarginWidth();
+    qsizetype bytePosition(qsizetype characterOffset) const;
+    bool writeStateFile(const QString &fileName, bool *failedBefore);
+
+    int m_scopeDepth = 0;
+    bool m_changedInScope = false;
+    quint64 m_previewWrites = 0;
+    bool m_previewFailed = false;
+    bool m_backupFailed = false;
+    int m_marginDigits = 0;
+};

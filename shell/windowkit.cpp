@@ -1,0 +1,150 @@
+#include "shell/windowkit.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <cmath>
+
+namespace WindowKit {
+
+namespace {
+double logicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+} // namespace
+
+int twips(int t)
+{
+    return static_cast<int>(std::lround(t * logicalDpi() / 1440.0));
+}
+
+QSize twipsSize(int w, int h)
+{
+    return QSize(twips(w), twips(h));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void bringToFront(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QString fieldText(const QPlainTextEdit *box)
+{
+    QString text = box->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+Registry &Registry::instance()
+{
+    static Registry registry;
+    return registry;
+}
+
+namespace {
+// Forgets a window the moment it is closed, not only when it is deleted
+// later, so that a window closed and shown again in one handler comes back
+// fresh.
+class CloseWatcher : public QObject
+{
+public:
+    CloseWatcher(QHash<QString, QPointer<QWidget>> *open, const QString &name, QWidget *window)
+        : QObject(window), m_open(open), m_name(name), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Close) {
+            // The window may still refuse the close; look again afterwards.
+            QMetaObject::invokeMethod(this, [this] { forgetIfClosed(); }, Qt::QueuedConnection);
+            if (event->isAccepted() && m_window->testAttribute(Qt::WA_DeleteOnClose))
+                forget();
+        }
+        return false;
+    }
+
+private:
+    void forget()
+    {
+        if (m_open->value(m_name) == m_window)
+            m_open->remove(m_name);
+    }
+    void forgetIfClosed()
+    {
+        if (m_window->isHidden())
+            forget();
+    }
+
+    QHash<QString, QPointer<QWidget>> *m_open;
+    QString m_name;
+    QWidget *m_window;
+};
+} // namespace
+
+QWidget *Registry::show(const QString &name, const std::function<QWidget *()> &create)
+{
+    QWidget *window = find(name);
+    if (!window) {
+        window = create();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_open.insert(name, window);
+        new CloseWatcher(&m_open, name, window);
+    }
+    bringToFront(window);
+    return window;
+}
+
+QWidget *Registry::adopt(const QString &name, QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_open.insert(name, window);
+    new CloseWatcher(&m_open, name, window);
+    return window;
+}
+
+QWidget *Registry::find(const QString &name) const
+{
+    return m_open.value(name).data();
+}
+
+ToolWindow::ToolWindow(const QString &name, const QString &caption, int widthTwips, int heightTwips,
+                       QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(twipsSize(widthTwips, heightTwips));
+}
+
+void ToolWindow::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace WindowKit

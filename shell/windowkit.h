@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPlainTextEdit;
+
+// Conventions shared by every window of the program: sizes given in twips,
+// the common centring rule, and modeless windows that exist once at most.
+namespace WindowKit {
+
+// 1440 twips make an inch; converted at the screen's logical DPI
+// (15 twips a pixel at 96 dpi).
+int twips(int t);
+QSize twipsSize(int w, int h);
+
+// Places the window in the middle of its screen: left = (screen width -
+// window width) / 2 and top likewise, the remainder dropped.
+void centreOnScreen(QWidget *window);
+
+// Shows a window and brings it to the front of the others.
+void bringToFront(QWidget *window);
+
+// The text of a multi-line box with its line breaks as CR LF, as the source
+// text keeps them.
+QString fieldText(const QPlainTextEdit *box);
+
+// Modeless single-instance windows, found by their objectName. Showing a
+// window that is open brings it to the front with its fields as they are; a
+// closed one is created afresh by the factory. Windows created here delete
+// themselves when closed, so closing discards their fields.
+class Registry
+{
+public:
+    static Registry &instance();
+
+    QWidget *show(const QString &name, const std::function<QWidget *()> &create);
+    template <class W>
+    W *show(const QString &name, const std::function<W *()> &create)
+    {
+        return static_cast<W *>(show(name, std::function<QWidget *()>([&] { return create(); })));
+    }
+    // Registers a window that was created but is not to be shown yet (a
+    // window loaded in the background); show() later brings it up.
+    QWidget *adopt(const QString &name, QWidget *window);
+    // The open window of that name, or nullptr.
+    QWidget *find(const QString &name) const;
+
+private:
+    QHash<QString, QPointer<QWidget>> m_open;
+};
+
+// Base of the program's small modeless windows: a top-level window with its
+// objectName and caption, a fixed size given in twips, centred when it
+// first shows, and deleted when it closes.
+class ToolWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    ToolWindow(const QString &name, const QString &caption, int widthTwips, int heightTwips,
+               QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_placed = false;
+};
+
+} // namespace WindowKit

@@ -1,0 +1,196 @@
+#include "tests/support/fixture.h"
+
+#include "shell/application.h"
+#include "shell/programfolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+namespace TestSupport {
+
+void initMain()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    Application::prepareEnvironment();
+}
+
+ProgramFolderSandbox::ProgramFolderSandbox()
+{
+    const QDir source(QStringLiteral(TAGSMITH_RESOURCES_DIR));
+    for (const char *name : {"Tagsmith Reference.html", "QVTR.txt", "TIPOFDAY.TXT"})
+        QFile::copy(source.filePath(QString::fromLatin1(name)), m_dir.filePath(QString::fromLatin1(name)));
+    qputenv("TAGSMITH_PROGRAM_FOLDER", m_dir.path().toUtf8());
+    ProgramFolder::init();
+}
+
+ProgramFolderSandbox::~ProgramFolderSandbox()
+{
+    qunsetenv("TAGSMITH_PROGRAM_FOLDER");
+}
+
+QByteArray ProgramFolderSandbox::read(const QString &name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void ProgramFolderSandbox::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+struct ModalAnswers::State
+{
+    QList<Action> actions;
+    int next = 0;
+    QPointer<QWidget> last;
+    QStringList titles;
+    QStringList texts;
+    QTimer timer;
+};
+
+namespace {
+QString modalText(QWidget *modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        return box->text();
+    if (auto *input = qobject_cast<QInputDialog *>(modal))
+        return input->labelText();
+    return QString();
+}
+} // namespace
+
+ModalAnswers::ModalAnswers(QList<Action> actions, int deadlineMs) : m_state(std::make_shared<State>())
+{
+    m_state->actions = std::move(actions);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    std::weak_ptr<State> weak = m_state;
+    m_state->timer.setInterval(20);
+    QObject::connect(&m_state->timer, &QTimer::timeout, [weak, started, deadlineMs] {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        if (state->next >= state->actions.size() || started->elapsed() > deadlineMs) {
+            state->timer.stop();
+            return;
+        }
+        if (state->last && !state->last->isVisible())
+            state->last = nullptr;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == state->last || !modal->isVisible())
+            return;
+        state->last = modal;
+        state->titles << modal->windowTitle();
+        state->texts << modalText(modal);
+        const Action action = state->actions[state->next++];
+        action(modal);
+    });
+    m_state->timer.start();
+}
+
+ModalAnswers::~ModalAnswers() = default;
+
+int ModalAnswers::answered() const
+{
+    return m_state->next;
+}
+
+bool ModalAnswers::allAnswered() const
+{
+    return m_state->next == m_state->actions.size();
+}
+
+QStringList ModalAnswers::titles() const
+{
+    return m_state->titles;
+}
+
+QStringList ModalAnswers::texts() const
+{
+    return m_state->texts;
+}
+
+ModalAnswers::Action typeAndOk(const QString &text)
+{
+    return [text](QWidget *modal) {
+        if (auto *edit = modal->findChild<QLineEdit *>())
+            edit->setText(text);
+        pressButton(QStringLiteral("OK"))(modal);
+    };
+}
+
+ModalAnswers::Action pressCancel()
+{
+    return [](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->reject();
+            return;
+        }
+        modal->close();
+    };
+}
+
+ModalAnswers::Action pressButton(const QString &label)
+{
+    return [label](QWidget *modal) {
+        const QString wanted = QString(label).remove(QLatin1Char('&'));
+        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->text().remove(QLatin1Char('&')) == wanted) {
+                button->click();
+                return;
+            }
+        }
+        qWarning("ModalAnswers: no button \"%s\" in \"%s\"", qPrintable(label), qPrintable(modal->windowTitle()));
+    };
+}
+
+ModalAnswers::Action chooseFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            qWarning("ModalAnswers: \"%s\" is no file dialog", qPrintable(modal->windowTitle()));
+            return;
+        }
+        const QFileInfo info(path);
+        dialog->setDirectory(info.absolutePath());
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(info.fileName());
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class MainWindow;
+
+namespace TestSupport {
+
+// For QTEST_MAIN's initMain(): what the browser and the tests need before
+// the application object exists.
+void initMain();
+
+// A temporary program folder, set as the program's folder for as long as the
+// object lives; the shipped files are copied into it.
+class ProgramFolderSandbox
+{
+public:
+    ProgramFolderSandbox();
+    ~ProgramFolderSandbox();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QByteArray read(const QString &name) const;
+    void write(const QString &name, const QByteArray &bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Answers the modal widgets (prompts, questions, messages, file dialogs)
+// that come up next, one action each, in order, from a timer. When they do
+// not all show before the deadline, the missing answers are counted, so a
+// broken test fails instead of hanging.
+class ModalAnswers
+{
+public:
+    using Action = std::function<void(QWidget *modal)>;
+    explicit ModalAnswers(QList<Action> actions, int deadlineMs = 10000);
+    ~ModalAnswers();
+    int answered() const;
+    bool allAnswered() const;
+    // Title and text (label or message) of each widget answered.
+    QStringList titles() const;
+    QStringList texts() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// Ready-made answers.
+ModalAnswers::Action typeAndOk(const QString &text);    // PromptText: type, OK
+ModalAnswers::Action pressCancel();                     // Cancel, or close the box
+ModalAnswers::Action pressButton(const QString &label); // "&Yes", "&No", "OK" ...
+ModalAnswers::Action chooseFile(const QString &path);   // file dialog: name, accept
+
+// Processes events until the condition holds or the time is up.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+} // namespace TestSupport
