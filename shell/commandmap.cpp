@@ -13,12 +13,6 @@
 namespace CommandMap {
 
 namespace {
-template <class F>
-Command call(F member)
-{
-    return [member](MainWindow &w) { (w.*member)(); };
-}
-
 QKeySequence ctrl(Qt::Key key)
 {
     return QKeySequence(Qt::CTRL | key);
@@ -28,66 +22,66 @@ QKeySequence ctrl(Qt::Key key)
 const std::vector<MenuEntry> &menus()
 {
     static const std::vector<MenuEntry> table = {
-        {"&File", "mnuFile", {}, {}, {
-            {"&New", "mnuNew", ctrl(Qt::Key_N), call(&MainWindow::New), {}, {}},
-            {"&Open", "mnuopen", ctrl(Qt::Key_O), call(&MainWindow::Open), {}, {}},
-            {"Open From &Web Page", "mnuopenweb", ctrl(Qt::Key_W), {}, {}, {}},
-            {"&Save As", "mnuSave", ctrl(Qt::Key_S), [](MainWindow &w) { w.SaveAs(); }, {}, {}},
-            {"Print Cod&e", "mnuprintcode", ctrl(Qt::Key_R), {}, {}, {}},
-            {"Maximize Browser", "mnumax", {}, call(&MainWindow::MaximizeBrowser), {}, {}},
-            {"&Set Properties", "mnuSetProperties", ctrl(Qt::Key_P), {}, {}, {}},
-            {"E&xit", "mnuExit", {}, [](MainWindow &w) { w.close(); }, {}, {}},
-        }, {}},
-        {"E&dit", "mnuedit", {}, {}, {
-            {"Cut", "mnucut", ctrl(Qt::Key_X), call(&MainWindow::Cut), {}, {}},
-            {"Copy", "mnucopy", ctrl(Qt::Key_C), call(&MainWindow::Copy), {}, {}},
-            {"Paste", "mnupaste", ctrl(Qt::Key_V), call(&MainWindow::Paste), {}, {}},
-        }, {}},
-        {"&Things To Insert Into Your Page", "mnuInput", {}, {}, {
-            {"Add Te&xt", "mnuaddtext", {}, {}, {}, {}},
-            {"Implement &Meta Tag", "mnumeta", {}, {}, {}, {}},
-            {"Add Horizontal L&ine", "mnuaddHline", {}, {}, {}, {}},
-            {"Insert A Brea&k", "mnubreak", {}, {}, {
-                {"Normal Break ", "mnunb", {}, {}, {}, {}},
-                {"Clear Left Margin", "mnuclm", {}, {}, {}, {}},
-                {"Clear Right Margin", "mnucrm", {}, {}, {}, {}},
-                {"Clear Both Margins", "mnucbm", {}, {}, {}, {}},
-            }, {}},
-            {"Add &Image", "mnuaddimage", {}, {}, {}, {}},
-            {"A&dd Text From File", "mnuaddtextfromfile", {}, call(&MainWindow::AddTextFromFile), {}, {}},
-            {"In&sert Numerical List", "mnubullet", {}, {}, {}, {}},
-            {"Im&plement Bullet List", "mnuimplement", {}, {}, {}, {}},
-            {"Add Image Lin&k", "mnuimagelink", {}, {}, {}, {}},
-            {"Add Fo&rm Elements", "mnuAddFormElements", {}, {}, {
-                {"One line text box", "mnutxtbox", {}, {}, {}, {}},
-                {"One line password text box", "mnupasstext", {}, {}, {}, {}},
-                {"Multiple line (scrolling) text box", "mnutxtmultiple", {}, {}, {}, {}},
-                {"Check box", "mnuchkbox", {}, {}, {}, {}},
-                {"Radio button", "mnuradiobutton", {}, {}, {}, {}},
-                {"Combo box", "mnucombo", {}, {}, {}, {}},
-                {"Push button", "mnupush", {}, {}, {}, {}},
-                {"Image", "mnuimage", {}, {}, {}, {}},
-            }, {}},
-            {"&Insert Script", "mnuInsertScript", {}, {}, {}, {}},
-            {"Implement &Java Applet", "mnujava", {}, {}, {}, {}},
-            {"Add &Hyperlink", "mnuaddlink", {}, {}, {}, {}},
-            {"Add &Marquee", "mnuaddmarquee", {}, {}, {}, {}},
-            {"Create &Table", "mnucreatetable", {}, {}, {}, {}},
-            {"&Create E-mail Link", "mnucreateemail", {}, {}, {}, {}},
-            {"Add &Fraction", "mnufraction", {}, {}, {}, {}},
-            {"Close Paragrap&h Tag", "mnuparaclose", {}, {}, {}, {}},
-            {"Close Form &Tag", "mnucloseformtag", {}, {}, {}, {}},
-            {"Close HTML Ta&g", "mnuclosehtmltag", {}, {}, {}, {}},
-        }, {}},
-        {"Abo&ut", "mnuabout", {}, {}, {
-            {"About This Program", "mnuaboutprogram", {}, {}, {}, {}},
-            {"Agreement", "mnulicenseagreement", {}, {}, {}, {}},
-            {"Tip Of Day", "mnutip", {}, {}, {}, {}},
-            {"Reference", "mnuref", {}, {}, {}, {}},
-        }, {}},
-        {"&Wizard", "mnuWizard", {}, {}, {
-            {"Create Home Page", "mnucreatehomepage", {}, {}, {}, {}},
-        }, {}},
+        {"&File", "mnuFile", {}, {
+            {"&New", "mnuNew", ctrl(Qt::Key_N), {}},
+            {"&Open", "mnuopen", ctrl(Qt::Key_O), {}},
+            {"Open From &Web Page", "mnuopenweb", ctrl(Qt::Key_W), {}},
+            {"&Save As", "mnuSave", ctrl(Qt::Key_S), {}},
+            {"Print Cod&e", "mnuprintcode", ctrl(Qt::Key_R), {}},
+            {"Maximize Browser", "mnumax", {}, {}},
+            {"&Set Properties", "mnuSetProperties", ctrl(Qt::Key_P), {}},
+            {"E&xit", "mnuExit", {}, {}},
+        }},
+        {"E&dit", "mnuedit", {}, {
+            {"Cut", "mnucut", ctrl(Qt::Key_X), {}},
+            {"Copy", "mnucopy", ctrl(Qt::Key_C), {}},
+            {"Paste", "mnupaste", ctrl(Qt::Key_V), {}},
+        }},
+        {"&Things To Insert Into Your Page", "mnuInput", {}, {
+            {"Add Te&xt", "mnuaddtext", {}, {}},
+            {"Implement &Meta Tag", "mnumeta", {}, {}},
+            {"Add Horizontal L&ine", "mnuaddHline", {}, {}},
+            {"Insert A Brea&k", "mnubreak", {}, {
+                {"Normal Break ", "mnunb", {}, {}},
+                {"Clear Left Margin", "mnuclm", {}, {}},
+                {"Clear Right Margin", "mnucrm", {}, {}},
+                {"Clear Both Margins", "mnucbm", {}, {}},
+            }},
+            {"Add &Image", "mnuaddimage", {}, {}},
+            {"A&dd Text From File", "mnuaddtextfromfile", {}, {}},
+            {"In&sert Numerical List", "mnubullet", {}, {}},
+            {"Im&plement Bullet List", "mnuimplement", {}, {}},
+            {"Add Image Lin&k", "mnuimagelink", {}, {}},
+            {"Add Fo&rm Elements", "mnuAddFormElements", {}, {
+                {"One line text box", "mnutxtbox", {}, {}},
+                {"One line password text box", "mnupasstext", {}, {}},
+                {"Multiple line (scrolling) text box", "mnutxtmultiple", {}, {}},
+                {"Check box", "mnuchkbox", {}, {}},
+                {"Radio button", "mnuradiobutton", {}, {}},
+                {"Combo box", "mnucombo", {}, {}},
+                {"Push button", "mnupush", {}, {}},
+                {"Image", "mnuimage", {}, {}},
+            }},
+            {"&Insert Script", "mnuInsertScript", {}, {}},
+            {"Implement &Java Applet", "mnujava", {}, {}},
+            {"Add &Hyperlink", "mnuaddlink", {}, {}},
+            {"Add &Marquee", "mnuaddmarquee", {}, {}},
+            {"Create &Table", "mnucreatetable", {}, {}},
+            {"&Create E-mail Link", "mnucreateemail", {}, {}},
+            {"Add &Fraction", "mnufraction", {}, {}},
+            {"Close Paragrap&h Tag", "mnuparaclose", {}, {}},
+            {"Close Form &Tag", "mnucloseformtag", {}, {}},
+            {"Close HTML Ta&g", "mnuclosehtmltag", {}, {}},
+        }},
+        {"Abo&ut", "mnuabout", {}, {
+            {"About This Program", "mnuaboutprogram", {}, {}},
+            {"Agreement", "mnulicenseagreement", {}, {}},
+            {"Tip Of Day", "mnutip", {}, {}},
+            {"Reference", "mnuref", {}, {}},
+        }},
+        {"&Wizard", "mnuWizard", {}, {
+            {"Create Home Page", "mnucreatehomepage", {}, {}},
+        }},
     };
     return table;
 }
@@ -95,18 +89,36 @@ const std::vector<MenuEntry> &menus()
 const std::vector<ToolbarButton> &toolbarButtons()
 {
     static const std::vector<ToolbarButton> table = {
-        {"New", "New", "New", call(&MainWindow::New)},
-        {"Open", "Open", "Open", call(&MainWindow::Open)},
-        {"Save", "Save", "Save", [](MainWindow &w) { w.SaveAs(); }},
-        {"Print", "Print", "Print", {}},
-        {"Addtext", "Addtext", "AddText", {}},
-        {"Addscript", "Addscript", "Addscript", {}},
-        {"Insertimage", "InsertImage", "Insertimage", {}},
-        {"AddHyperLink", "HyperLink", "Addlink", {}},
-        {"Wizard", "Wizard", "Wizard", {}},
-        {"Table", "Table", "Table", {}},
+        {"New", "New", "New", "mnuNew"},
+        {"Open", "Open", "Open", "mnuopen"},
+        {"Save", "Save", "Save", "mnuSave"},
+        {"Print", "Print", "Print", "mnuprintcode"},
+        {"Addtext", "Addtext", "AddText", "mnuaddtext"},
+        {"Addscript", "Addscript", "Addscript", "mnuInsertScript"},
+        {"Insertimage", "InsertImage", "Insertimage", "mnuaddimage"},
+        {"AddHyperLink", "HyperLink", "Addlink", "mnuaddlink"},
+        {"Wizard", "Wizard", "Wizard", "mnucreatehomepage"},
+        {"Table", "Table", "Table", "mnucreatetable"},
     };
     return table;
+}
+
+const Handlers &handlers()
+{
+    static const Handlers all = [] {
+        Handlers h;
+        addShellCommands(h);
+        addSnippetCommands(h);
+        return h;
+    }();
+    return all;
+}
+
+void run(MainWindow &window, const QString &name)
+{
+    const Command command = handlers().value(name);
+    if (command)
+        command(window);
 }
 
 namespace {
@@ -118,8 +130,10 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             sub->setObjectName(entry.name);
             sub->menuAction()->setObjectName(entry.name);
             addEntries(window, sub, entry.submenu);
-            if (entry.onOpen)
-                QObject::connect(sub, &QMenu::aboutToShow, window, [window, run = entry.onOpen] { run(*window); });
+            // Opening this submenu is itself a command when one is registered
+            // under its name.
+            if (handlers().contains(entry.name))
+                QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); });
             continue;
         }
         QAction *action = menu->addAction(entry.caption);
@@ -130,8 +144,7 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             // the source editor included.
             action->setShortcutContext(Qt::WindowShortcut);
         }
-        if (entry.run)
-            QObject::connect(action, &QAction::triggered, window, [window, run = entry.run] { run(*window); });
+        QObject::connect(action, &QAction::triggered, window, [window, name = entry.name] { run(*window, name); });
     }
 }
 } // namespace
@@ -168,8 +181,7 @@ void runToolbarKey(MainWindow &window, const QString &key)
 {
     for (const ToolbarButton &button : toolbarButtons()) {
         if (button.key == key) {
-            if (button.run)
-                button.run(window);
+            run(window, button.command);
             return;
         }
     }

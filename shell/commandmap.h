@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QString>
 #include <functional>
@@ -14,14 +15,19 @@ namespace CommandMap {
 
 using Command = std::function<void(MainWindow &)>;
 
+// The commands by the objectName of their menu entry. Each folder adds its
+// own; a submenu's name registered here runs when the submenu opens.
+using Handlers = QHash<QString, Command>;
+void addShellCommands(Handlers &handlers);   // shell/shellcommands.cpp
+void addSnippetCommands(Handlers &handlers); // snippets/snippetcommands.cpp
+const Handlers &handlers();
+
 struct MenuEntry
 {
     QString caption;
     QString name;
     QKeySequence shortcut;
-    Command run;                      // empty: the entry exists but runs nothing yet
-    std::vector<MenuEntry> submenu;   // a submenu's entries
-    Command onOpen;                   // runs when the submenu opens
+    std::vector<MenuEntry> submenu; // a submenu's entries
 };
 
 struct ToolbarButton
@@ -29,7 +35,7 @@ struct ToolbarButton
     QString key;
     QString toolTip;
     QString picture; // key of the picture in the image list
-    Command run;
+    QString command; // the menu entry whose command the button runs
 };
 
 // The menu bar, top-level menus first.
@@ -38,6 +44,9 @@ const std::vector<ToolbarButton> &toolbarButtons();
 
 // Builds the menu bar and `Toolbar1` of the window.
 void build(MainWindow *window);
+
+// Runs the command of a menu entry, by its name; nothing when it has none.
+void run(MainWindow &window, const QString &name);
 
 // Runs the toolbar button with exactly this key; any other key does nothing.
 void runToolbarKey(MainWindow &window, const QString &key);

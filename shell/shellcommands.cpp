@@ -1,0 +1,16 @@
+// The main window's own commands, by the names of their menu entries.
+#include "shell/commandmap.h"
+#include "shell/mainwindow.h"
+
+void CommandMap::addShellCommands(Handlers &h)
+{
+    h.insert(QStringLiteral("mnuNew"), [](MainWindow &w) { w.New(); });
+    h.insert(QStringLiteral("mnuopen"), [](MainWindow &w) { w.Open(); });
+    h.insert(QStringLiteral("mnuSave"), [](MainWindow &w) { w.SaveAs(); });
+    h.insert(QStringLiteral("mnumax"), [](MainWindow &w) { w.MaximizeBrowser(); });
+    h.insert(QStringLiteral("mnuExit"), [](MainWindow &w) { w.close(); });
+    h.insert(QStringLiteral("mnucut"), [](MainWindow &w) { w.Cut(); });
+    h.insert(QStringLiteral("mnucopy"), [](MainWindow &w) { w.Copy(); });
+    h.insert(QStringLiteral("mnupaste"), [](MainWindow &w) { w.Paste(); });
+    h.insert(QStringLiteral("mnuaddtextfromfile"), [](MainWindow &w) { w.AddTextFromFile(); });
+}
