@@ -2,7 +2,10 @@
 // entries.
 #include "shell/commandmap.h"
 #include "shell/mainwindow.h"
+#include "snippets/textblockwindow.h"
 
-void CommandMap::addSnippetCommands(Handlers &)
+void CommandMap::addSnippetCommands(Handlers &h)
 {
+    h.insert(QStringLiteral("mnuaddtext"),
+             [](MainWindow &w) { TextBlockWindow::open(w, TextBlockWindow::Kind::AddText); });
 }

@@ -1,0 +1,138 @@
+#include "snippets/snippetkit.h"
+
+#include "shell/mainwindow.h"
+#include "shell/sourceeditor.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace SnippetKit {
+
+void write(MainWindow &main, Target target, const QString &snippet)
+{
+    if (target == Target::Caret)
+        main.editor()->InsertAtCaret(snippet);
+    else
+        main.editor()->AppendToSource(snippet);
+}
+
+namespace {
+template <class W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// Tab or arrow keys bring the focus without a click; the mouse brings its
+// own click, which must not be doubled.
+class SelectOnFocus : public QObject
+{
+public:
+    explicit SelectOnFocus(QRadioButton *option) : QObject(option), m_option(option)
+    {
+        option->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_option && event->type() == QEvent::FocusIn && !m_option->isChecked()
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+            m_option->click();
+        return false;
+    }
+
+private:
+    QRadioButton *m_option;
+};
+} // namespace
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *l = named(new QLabel(text, parent), name);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bool italic)
+{
+    auto *l = named(new QLabel(text, parent), name);
+    QFont font = l->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    font.setItalic(italic);
+    font.setUnderline(true);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QLineEdit *lineBox(QWidget *parent, const QString &name)
+{
+    return named(new QLineEdit(parent), name);
+}
+
+QPlainTextEdit *textBox(QWidget *parent, const QString &name)
+{
+    auto *box = named(new QPlainTextEdit(parent), name);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the box as it leaves any other field.
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption)
+{
+    return named(new QCheckBox(caption, parent), name);
+}
+
+QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *option = named(new QRadioButton(caption, parent), name);
+    new SelectOnFocus(option);
+    return option;
+}
+
+AlignmentFrame::AlignmentFrame(QWidget *parent, const std::array<QString, 3> &optionNames)
+    : QGroupBox(QStringLiteral("Alignment"), parent)
+{
+    setObjectName(QStringLiteral("Frame1"));
+    static const char *const captions[] = {"Left", "Center", "Right"};
+    auto *layout = new QVBoxLayout(this);
+    for (int i = 0; i < 3; ++i) {
+        m_options[i] = optionButton(this, optionNames[i], QString::fromLatin1(captions[i]));
+        layout->addWidget(m_options[i]);
+    }
+}
+
+std::optional<Snippets::Alignment> AlignmentFrame::selected() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_options[i]->isChecked())
+            return static_cast<Snippets::Alignment>(i);
+    }
+    return std::nullopt;
+}
+
+void AlignmentFrame::select(Snippets::Alignment alignment)
+{
+    m_options[static_cast<int>(alignment)]->setChecked(true);
+}
+
+} // namespace SnippetKit

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "snippets/alignment.h"
+
+#include <QGroupBox>
+#include <QString>
+#include <array>
+#include <optional>
+
+class MainWindow;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+// What the snippet windows share: where their text goes, and the controls
+// they are built from, each created with its objectName.
+namespace SnippetKit {
+
+// Where a window puts what it writes into the page source.
+enum class Target { Caret, End };
+void write(MainWindow &main, Target target, const QString &snippet);
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text);
+// The large title at the top of a window, centred.
+QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bool italic = true);
+QLineEdit *lineBox(QWidget *parent, const QString &name);
+// A multi-line box with both scroll bars; read it with WindowKit::fieldText.
+QPlainTextEdit *textBox(QWidget *parent, const QString &name);
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
+// An option button that is selected as soon as the keyboard focus reaches
+// it, as option buttons behave on the desktop this program was made for;
+// the selection counts as a click.
+QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &caption);
+
+// The frame "Alignment" with the option buttons "Left", "Center" and
+// "Right", named per window.
+class AlignmentFrame : public QGroupBox
+{
+    Q_OBJECT
+public:
+    AlignmentFrame(QWidget *parent, const std::array<QString, 3> &optionNames);
+    // Nothing when no option is selected.
+    std::optional<Snippets::Alignment> selected() const;
+    void select(Snippets::Alignment alignment);
+
+private:
+    std::array<QRadioButton *, 3> m_options{};
+};
+
+} // namespace SnippetKit

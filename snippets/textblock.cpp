@@ -1,0 +1,81 @@
+#include "snippets/textblock.h"
+
+#include "shell/programfolder.h"
+#include "shell/textfile.h"
+
+namespace TextBlock {
+
+namespace {
+QString flagPath()
+{
+    return ProgramFolder::statePath(QStringLiteral("TempKill.tsd"));
+}
+} // namespace
+
+Block generate(const Options &o, bool previousOpen)
+{
+    Block block;
+    auto write = [&block](const QString &piece) { block.steps.append(Step{Step::Write, piece}); };
+    const bool heading = o.size != Options::defaultSize();
+
+    // The spacer comes before every other tag, even inside an open block.
+    if (o.addLine)
+        write(QStringLiteral("<p>&nbsp;</p>"));
+    if (o.underline)
+        write(QStringLiteral("<u>"));
+    if (o.bold)
+        write(QStringLiteral("<strong>"));
+    if (o.italic)
+        write(QStringLiteral("<em>"));
+    if (heading)
+        write(QLatin1Char('<') + o.size + QLatin1Char('>'));
+
+    // Without "Paragraph it." or "Blockquote it." the text still gets the
+    // aligned paragraph; "Paragraph it." only decides when both are ticked.
+    const bool quote = o.blockquote && !o.paragraph;
+    const QString opening = quote ? QStringLiteral("<blockquote>") : Snippets::alignedParagraph(o.alignment);
+    const QString closing = quote ? QStringLiteral("</blockquote>") : QStringLiteral("</p>");
+
+    write(previousOpen ? o.text : opening + o.text);
+    if (!o.noEnding)
+        write(closing);
+    block.steps.append(Step{Step::Refresh, {}});
+
+    // Only the wrapper may stay open; heading and emphasis always close.
+    if (heading)
+        write(QStringLiteral("</") + o.size + QLatin1Char('>'));
+    if (o.italic)
+        write(QStringLiteral("</em>"));
+    if (o.bold)
+        write(QStringLiteral("</strong>"));
+    if (o.underline)
+        write(QStringLiteral("</u>"));
+
+    block.leftOpen = o.noEnding;
+    return block;
+}
+
+bool isOpenFlag(const QByteArray &content)
+{
+    bool ok = false;
+    const int value = content.trimmed().toInt(&ok);
+    return ok && value == 1;
+}
+
+bool readOpenFlag()
+{
+    QByteArray content;
+    if (!TextFile::readBytes(flagPath(), &content).ok)
+        return false;
+    return isOpenFlag(content);
+}
+
+QString writeOpenFlag(bool open)
+{
+    const TextFile::Result r = TextFile::write(flagPath(), open ? QStringLiteral("1") : QStringLiteral("0"));
+    if (r.ok)
+        return QString();
+    return QStringLiteral("The open text block could not be remembered in %1: %2").arg(flagPath(), r.error);
+}
+
+} // namespace TextBlock

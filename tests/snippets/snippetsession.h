@@ -1,0 +1,126 @@
+#pragma once
+
+// A main window in its own program folder, and the means to drive the
+// snippet windows it opens through their controls, found by objectName.
+#include "shell/mainwindow.h"
+#include "shell/preview.h"
+#include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
+#include "tests/support/fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <memory>
+
+namespace SnippetTest {
+
+struct Session
+{
+    Session() : folder(std::make_unique<TestSupport::ProgramFolderSandbox>()), window(std::make_unique<MainWindow>())
+    {
+        window->show();
+    }
+
+    SourceEditor *editor() const { return window->editor(); }
+    Preview *preview() const { return window->preview(); }
+
+    // Runs a menu entry or toolbar button as the user would.
+    void trigger(const QString &actionName) const
+    {
+        QAction *action = window->findChild<QAction *>(actionName);
+        QVERIFY2(action, qPrintable(actionName));
+        action->trigger();
+    }
+
+    // The source text with the caret placed in it.
+    void setSource(const QString &text, int caret) const
+    {
+        editor()->SetSourceText(text);
+        editor()->setCaretSelection(caret, 0);
+    }
+
+    QByteArray flagFile() const { return folder->read(QStringLiteral("TempKill.tsd")); }
+
+    // Declared first so it is removed last, after the windows.
+    std::unique_ptr<TestSupport::ProgramFolderSandbox> folder;
+    std::unique_ptr<MainWindow> window;
+};
+
+// The open window of that name, or nullptr.
+inline QWidget *openWindow(const QString &name)
+{
+    return WindowKit::Registry::instance().find(name);
+}
+
+template <class T = QWidget>
+T *control(QWidget *window, const QString &name)
+{
+    return window ? window->findChild<T *>(name) : nullptr;
+}
+
+// A mouse click where the control takes it: on the box of a check box or
+// option button (their label may not reach the middle of a wide control).
+inline void click(QWidget *window, const QString &name)
+{
+    auto *button = control<QAbstractButton>(window, name);
+    QVERIFY2(button, qPrintable(name));
+    QPoint where = button->rect().center();
+    QStyle::SubElement box = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox *>(button))
+        box = QStyle::SE_CheckBoxIndicator;
+    else if (qobject_cast<QRadioButton *>(button))
+        box = QStyle::SE_RadioButtonIndicator;
+    if (box != QStyle::SE_PushButtonContents) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        where = button->style()->subElementRect(box, &option, button).center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+// Types into a text box or an editable drop-down list, replacing what it
+// holds; "\r\n" is typed as the Enter key.
+inline void type(QWidget *window, const QString &name, const QString &text)
+{
+    QWidget *box = control(window, name);
+    QVERIFY2(box, qPrintable(name));
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        box = combo->lineEdit();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, lines[i]);
+    }
+}
+
+inline QString fieldText(QWidget *window, const QString &name)
+{
+    if (auto *line = control<QLineEdit>(window, name))
+        return line->text();
+    if (auto *box = control<QPlainTextEdit>(window, name))
+        return WindowKit::fieldText(box);
+    return QStringLiteral("<no field %1>").arg(name);
+}
+
+// Whether the preview was sent to the preview copy: it navigates there and
+// finishes loading it.
+inline bool previewRefreshed(const Session &s, QSignalSpy &loads)
+{
+    if (!TestSupport::waitFor([&] { return !loads.isEmpty(); }, 20000))
+        return false;
+    return s.preview()->url() == Preview::previewCopyUrl();
+}
+
+} // namespace SnippetTest

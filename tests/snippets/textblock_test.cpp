@@ -1,0 +1,410 @@
+#include "snippets/textblock.h"
+#include "snippets/textblockwindow.h"
+#include "tests/snippets/snippetsession.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace SnippetTest;
+using Kind = TextBlockWindow::Kind;
+
+namespace {
+// Marks, in a list of expected steps, where the preview is refreshed.
+const QString kRefresh = QStringLiteral("<refresh>");
+// A flag file that does not exist.
+const QByteArray kNoFile = "<no file>";
+
+QStringList describe(const TextBlock::Block &block)
+{
+    QStringList steps;
+    for (const TextBlock::Step &step : block.steps)
+        steps << (step.kind == TextBlock::Step::Refresh ? kRefresh : step.text);
+    return steps;
+}
+
+QString written(const QStringList &steps)
+{
+    QStringList pieces = steps;
+    pieces.removeAll(kRefresh);
+    return pieces.join(QString());
+}
+
+int changingWrites(const QStringList &steps)
+{
+    int n = 0;
+    for (const QString &step : steps)
+        n += step != kRefresh && !step.isEmpty();
+    return n;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TextBlockTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Session> s;
+
+    void setFlagFile(const QByteArray &content) const
+    {
+        if (content == kNoFile)
+            QFile::remove(s->folder->file(QStringLiteral("TempKill.tsd")));
+        else
+            s->folder->write(QStringLiteral("TempKill.tsd"), content);
+    }
+
+    // Fills an open text block window as the user would.
+    static void fill(QWidget *w, const QStringList &ticked, const QString &size, const QString &alignment,
+                     const QString &text)
+    {
+        for (const QString &box : ticked)
+            click(w, box);
+        if (size != TextBlock::Options::defaultSize())
+            type(w, QStringLiteral("cbosize"), size);
+        click(w, alignment);
+        type(w, QStringLiteral("txttext"), text);
+    }
+
+private slots:
+    void init() { s = std::make_unique<Session>(); }
+    void cleanup() { s.reset(); }
+
+    // One table of blocks, run through the generator and through "Add Text".
+    void blocks_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("alignment");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("flagBefore");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("flagAfter");
+        const QString normal = TextBlock::Options::defaultSize();
+        const QString left = QStringLiteral("Optleft");
+        const QString hello = QStringLiteral("Hello");
+        const QString pHello = QStringLiteral("<p align = 'left'>Hello");
+        const QString p = QStringLiteral("</p>");
+        const QByteArray closed = "0\r\n";
+        const QByteArray open = "1\r\n";
+
+        QTest::newRow("fresh block") << QStringList() << normal << left << hello << closed
+                                     << QStringList{pHello, p, kRefresh} << closed;
+        QTest::newRow("no ending tag") << QStringList{"chknoending"} << normal << left << hello << closed
+                                       << QStringList{pHello, kRefresh} << open;
+        QTest::newRow("next block continues the open one")
+            << QStringList() << normal << left << "World" << open << QStringList{"World", p, kRefresh} << closed;
+        QTest::newRow("blockquote ignores the alignment")
+            << QStringList{"Chkblockquote"} << normal << "Optcenter" << hello << closed
+            << QStringList{"<blockquote>Hello", "</blockquote>", kRefresh} << closed;
+        QTest::newRow("paragraph wins over blockquote")
+            << QStringList{"chkparagraph", "Chkblockquote"} << normal << "Optright" << hello << closed
+            << QStringList{"<p align = 'right'>Hello", p, kRefresh} << closed;
+        QTest::newRow("paragraph alone as no box") << QStringList{"chkparagraph"} << normal << left << hello << closed
+                                                   << QStringList{pHello, p, kRefresh} << closed;
+        QTest::newRow("all emphasis with H1")
+            << QStringList{"chkItalic", "chkunderline", "chkBold"} << "H1" << left << hello << closed
+            << QStringList{"<u>", "<strong>", "<em>", "<H1>", pHello, p, kRefresh, "</H1>", "</em>", "</strong>", "</u>"}
+            << closed;
+        QTest::newRow("bold italic H2 centred")
+            << QStringList{"chkBold", "chkItalic"} << "H2" << "Optcenter" << "Welcome" << closed
+            << QStringList{"<strong>", "<em>", "<H2>", "<p align = 'center'>Welcome", p, kRefresh, "</H2>", "</em>",
+                           "</strong>"}
+            << closed;
+        QTest::newRow("line in between with bold")
+            << QStringList{"chkaddline", "chkBold"} << normal << left << hello << closed
+            << QStringList{"<p>&nbsp;</p>", "<strong>", pHello, p, kRefresh, "</strong>"} << closed;
+        QTest::newRow("line in between inside an open block")
+            << QStringList{"chkaddline"} << normal << left << hello << open
+            << QStringList{"<p>&nbsp;</p>", hello, p, kRefresh} << closed;
+        QTest::newRow("no ending still closes heading and bold")
+            << QStringList{"chknoending", "chkBold"} << "H3" << left << hello << closed
+            << QStringList{"<strong>", "<H3>", pHello, kRefresh, "</H3>", "</strong>"} << open;
+        QTest::newRow("typed size is a tag name") << QStringList() << "font" << left << hello << closed
+                                                  << QStringList{"<font>", pHello, p, kRefresh, "</font>"} << closed;
+        QTest::newRow("emptied size") << QStringList() << "" << left << hello << closed
+                                      << QStringList{"<>", pHello, p, kRefresh, "</>"} << closed;
+        QTest::newRow("normal in other letter case")
+            << QStringList() << "normal (default)" << left << hello << closed
+            << QStringList{"<normal (default)>", pHello, p, kRefresh, "</normal (default)>"} << closed;
+        QTest::newRow("empty text") << QStringList() << normal << left << "" << closed
+                                    << QStringList{"<p align = 'left'>", p, kRefresh} << closed;
+        QTest::newRow("empty text inside an open block")
+            << QStringList() << normal << left << "" << open << QStringList{"", p, kRefresh} << closed;
+        QTest::newRow("lines and HTML kept as typed")
+            << QStringList() << normal << "Optright" << "a <b>&amp;</b>\r\nb" << closed
+            << QStringList{"<p align = 'right'>a <b>&amp;</b>\r\nb", p, kRefresh} << closed;
+        QTest::newRow("flag file missing") << QStringList() << normal << left << hello << kNoFile
+                                           << QStringList{pHello, p, kRefresh} << closed;
+        QTest::newRow("flag file empty") << QStringList() << normal << left << hello << QByteArray("")
+                                         << QStringList{pHello, p, kRefresh} << closed;
+        QTest::newRow("flag file not a number") << QStringList() << normal << left << hello << QByteArray("yes\r\n")
+                                                << QStringList{pHello, p, kRefresh} << closed;
+        QTest::newRow("flag file another number") << QStringList() << normal << left << hello << QByteArray("2\r\n")
+                                                  << QStringList{pHello, p, kRefresh} << closed;
+        QTest::newRow("flag file without line end") << QStringList() << normal << left << hello << QByteArray("1")
+                                                    << QStringList{hello, p, kRefresh} << closed;
+    }
+
+    // The generator alone, with the flag file read and written as a click
+    // does.
+    void blocks()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, size);
+        QFETCH(QString, alignment);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, flagBefore);
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, flagAfter);
+        TextBlock::Options o;
+        o.addLine = ticked.contains(QStringLiteral("chkaddline"));
+        o.paragraph = ticked.contains(QStringLiteral("chkparagraph"));
+        o.blockquote = ticked.contains(QStringLiteral("Chkblockquote"));
+        o.italic = ticked.contains(QStringLiteral("chkItalic"));
+        o.underline = ticked.contains(QStringLiteral("chkunderline"));
+        o.bold = ticked.contains(QStringLiteral("chkBold"));
+        o.noEnding = ticked.contains(QStringLiteral("chknoending"));
+        o.size = size;
+        o.alignment = alignment == QLatin1String("Optcenter") ? Snippets::Alignment::Center
+            : alignment == QLatin1String("Optright")          ? Snippets::Alignment::Right
+                                                              : Snippets::Alignment::Left;
+        o.text = text;
+        setFlagFile(flagBefore);
+        const TextBlock::Block block = TextBlock::generate(o, TextBlock::readOpenFlag());
+        QCOMPARE(describe(block), steps);
+        QVERIFY(TextBlock::writeOpenFlag(block.leftOpen).isEmpty());
+        QCOMPARE(s->flagFile(), flagAfter);
+    }
+
+    // The same blocks typed into "Add Text": each piece its own write at the
+    // caret, the preview refreshed, the flag file rewritten, the window
+    // closed.
+    void addTextWindow_data() { blocks_data(); }
+    void addTextWindow()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, size);
+        QFETCH(QString, alignment);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, flagBefore);
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, flagAfter);
+        setFlagFile(flagBefore);
+        s->trigger(QStringLiteral("mnuaddtext"));
+        QWidget *w = openWindow(QStringLiteral("Form2"));
+        QVERIFY(w);
+        fill(w, ticked, size, alignment, text);
+        // The user may move the caret while the window is open.
+        s->setSource(QStringLiteral("<html></html>"), 6);
+        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        const quint64 writesBefore = s->editor()->previewWrites();
+
+        click(w, QStringLiteral("cmdaddtext"));
+
+        const QString block = written(steps);
+        QCOMPARE(s->editor()->text(), QStringLiteral("<html>") + block + QStringLiteral("</html>"));
+        QCOMPARE(s->editor()->caretPosition(), 6 + block.size());
+        QCOMPARE(s->editor()->previewWrites() - writesBefore, quint64(changingWrites(steps)));
+        QCOMPARE(s->flagFile(), flagAfter);
+        QVERIFY(previewRefreshed(*s, loads));
+        QVERIFY(!openWindow(QStringLiteral("Form2")));
+    }
+
+    void openingState_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("addCaption");
+        QTest::addColumn<bool>("wizard");
+        QTest::newRow("Add Text") << Kind::AddText << "Form2" << "Add Text"
+                                  << "Click here to add the text to your page." << false;
+        QTest::newRow("Add Text To Table") << Kind::TableCell << "Form40" << "Add Text To Table"
+                                           << "Add Text To Table" << false;
+        QTest::newRow("Set Text") << Kind::WizardText << "Form17" << "Set Text" << "Done, Continue >>" << true;
+        QTest::newRow("Set Caption") << Kind::WizardCaption << "Form21" << "Set Caption" << "Done, Continue >>"
+                                     << true;
+        QTest::newRow("Closing Sentence") << Kind::WizardClosing << "Form27" << "Closing Sentence"
+                                          << "Done, Continue >>" << true;
+    }
+    void openingState()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, addCaption);
+        QFETCH(bool, wizard);
+        QWidget *w = TextBlockWindow::open(*s->window, kind);
+        QCOMPARE(w->objectName(), name);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(openWindow(name), w);
+
+        struct Box
+        {
+            const char *name;
+            const char *caption;
+            bool wizardCanChange;
+        };
+        const Box boxes[] = {
+            {"chkaddline", "Add a line in between.", false}, {"chkparagraph", "Paragraph it.", false},
+            {"Chkblockquote", "Blockquote it.", false},      {"chkItalic", "Italic", true},
+            {"chkunderline", "Underline", true},             {"chkBold", "Bold", true},
+            {"chknoending", "Do not create the ending tag", false},
+        };
+        for (const Box &box : boxes) {
+            auto *check = control<QCheckBox>(w, QString::fromLatin1(box.name));
+            QVERIFY2(check, box.name);
+            QCOMPARE(check->text(), QString::fromLatin1(box.caption));
+            QVERIFY(!check->isChecked());
+            QCOMPARE(check->isEnabled(), !wizard || box.wizardCanChange);
+        }
+
+        auto *size = control<QComboBox>(w, QStringLiteral("cbosize"));
+        QVERIFY(size);
+        QVERIFY(size->isEditable());
+        QStringList entries;
+        for (int i = 0; i < size->count(); ++i)
+            entries << size->itemText(i);
+        QCOMPARE(entries, QStringList({"H1", "H2", "H3", "H4", "H5", "H6", "Normal (Default)"}));
+        QCOMPARE(size->currentText(), QStringLiteral("Normal (Default)"));
+        QCOMPARE(size->isEnabled(), !wizard);
+
+        const QStringList options{"Optleft", "Optcenter", "Optright"};
+        const QStringList optionCaptions{"Left", "Center", "Right"};
+        for (int i = 0; i < 3; ++i) {
+            auto *option = control<QRadioButton>(w, options[i]);
+            QVERIFY(option);
+            QCOMPARE(option->text(), optionCaptions[i]);
+            QCOMPARE(option->isChecked(), i == 0);
+            QVERIFY(option->isEnabled());
+            auto *frame = qobject_cast<QGroupBox *>(option->parentWidget());
+            QVERIFY(frame);
+            QCOMPARE(frame->title(), QStringLiteral("Alignment"));
+        }
+
+        auto *text = control<QPlainTextEdit>(w, QStringLiteral("txttext"));
+        QVERIFY(text);
+        QVERIFY(text->toPlainText().isEmpty());
+        QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdaddtext"))->text(), addCaption);
+        auto *back = control<QAbstractButton>(w, QStringLiteral("Command1"));
+        QCOMPARE(back != nullptr, wizard);
+        if (back)
+            QCOMPARE(back->text(), QStringLiteral("<< Back"));
+
+        QStringList labels;
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            labels << label->text();
+        for (const char *expected : {"Check off the options below you wish to have.", "Size",
+                                     "Enter in the text you wish to add to your web page."})
+            QVERIFY2(labels.contains(QString::fromLatin1(expected)), expected);
+    }
+
+    // Where each window writes, and what runs after the block.
+    void targetsAndFinish_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("expected");
+        const QString block = QStringLiteral("<strong><p align = 'center'>Hi</p></strong>");
+        QTest::newRow("Add Text at the caret") << Kind::AddText << "<html>" + block + "</html>";
+        QTest::newRow("table cell at the caret") << Kind::TableCell << "<html>" + block + "</html>";
+        QTest::newRow("Set Text at the end") << Kind::WizardText << "<html></html>" + block;
+        QTest::newRow("Set Caption at the end") << Kind::WizardCaption << "<html></html>" + block;
+        QTest::newRow("Closing Sentence at the end") << Kind::WizardClosing << "<html></html>" + block;
+    }
+    void targetsAndFinish()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, expected);
+        setFlagFile("0\r\n");
+        QStringList calls;
+        TextBlockWindow::Hooks hooks;
+        hooks.finish = [&](MainWindow &main) {
+            QCOMPARE(&main, s->window.get());
+            // The block and the flag are complete when the page moves on.
+            calls << "finish:" + s->editor()->text() + ":" + QString::fromLatin1(s->flagFile());
+        };
+        hooks.back = [&](MainWindow &) { calls << QStringLiteral("back"); };
+        QWidget *w = TextBlockWindow::open(*s->window, kind, hooks);
+        const QString name = w->objectName();
+        fill(w, {QStringLiteral("chkBold")}, TextBlock::Options::defaultSize(), QStringLiteral("Optcenter"),
+             QStringLiteral("Hi"));
+        s->setSource(QStringLiteral("<html></html>"), 6);
+        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        click(w, QStringLiteral("cmdaddtext"));
+        QCOMPARE(s->editor()->text(), expected);
+        QCOMPARE(calls, QStringList{"finish:" + expected + ":0\r\n"});
+        QVERIFY(previewRefreshed(*s, loads));
+        QVERIFY(!openWindow(name));
+    }
+
+    void wizardBackWritesNothing_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("Set Text") << Kind::WizardText;
+        QTest::newRow("Set Caption") << Kind::WizardCaption;
+        QTest::newRow("Closing Sentence") << Kind::WizardClosing;
+    }
+    void wizardBackWritesNothing()
+    {
+        QFETCH(Kind, kind);
+        setFlagFile("1\r\n");
+        int finished = 0;
+        int backs = 0;
+        QWidget *w = TextBlockWindow::open(*s->window, kind, {[&](MainWindow &) { ++finished; },
+                                                              [&](MainWindow &) { ++backs; }});
+        const QString name = w->objectName();
+        type(w, QStringLiteral("txttext"), QStringLiteral("Unused"));
+        s->setSource(QStringLiteral("<html>"), 3);
+        click(w, QStringLiteral("Command1"));
+        QCOMPARE(backs, 1);
+        QCOMPARE(finished, 0);
+        QCOMPARE(s->editor()->text(), QStringLiteral("<html>"));
+        QCOMPARE(s->flagFile(), QByteArray("1\r\n"));
+        QVERIFY(!openWindow(name));
+    }
+
+    // A block left open in "Add Text" is continued by the next block of any
+    // window of the family.
+    void openBlockCarriesOver_data()
+    {
+        QTest::addColumn<Kind>("next");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("table cell") << Kind::TableCell << "<p align = 'left'>HelloWorld</p>";
+        QTest::newRow("wizard page") << Kind::WizardText << "<p align = 'left'>HelloWorld</p>";
+        QTest::newRow("Add Text again") << Kind::AddText << "<p align = 'left'>HelloWorld</p>";
+    }
+    void openBlockCarriesOver()
+    {
+        QFETCH(Kind, next);
+        QFETCH(QString, expected);
+        setFlagFile("0\r\n");
+        s->setSource(QString(), 0);
+        s->trigger(QStringLiteral("mnuaddtext"));
+        QWidget *first = openWindow(QStringLiteral("Form2"));
+        QVERIFY(first);
+        fill(first, {QStringLiteral("chknoending")}, TextBlock::Options::defaultSize(), QStringLiteral("Optleft"),
+             QStringLiteral("Hello"));
+        click(first, QStringLiteral("cmdaddtext"));
+        QCOMPARE(s->flagFile(), QByteArray("1\r\n"));
+        QTRY_VERIFY(!openWindow(QStringLiteral("Form2")));
+
+        // The caret stands at the end, so both targets write there.
+        QWidget *second = TextBlockWindow::open(*s->window, next);
+        type(second, QStringLiteral("txttext"), QStringLiteral("World"));
+        click(second, QStringLiteral("cmdaddtext"));
+        QCOMPARE(s->editor()->text(), expected);
+        QCOMPARE(s->flagFile(), QByteArray("0\r\n"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    TextBlockTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "textblock_test.moc"
