@@ -2,10 +2,17 @@
 // entries.
 #include "shell/commandmap.h"
 #include "shell/mainwindow.h"
+#include "snippets/codewindows.h"
+#include "snippets/listwindows.h"
 #include "snippets/textblockwindow.h"
 
 void CommandMap::addSnippetCommands(Handlers &h)
 {
     h.insert(QStringLiteral("mnuaddtext"),
              [](MainWindow &w) { TextBlockWindow::open(w, TextBlockWindow::Kind::AddText); });
+    h.insert(QStringLiteral("mnubullet"), [](MainWindow &w) { ListWindow::open(w, ListMarkup::Kind::Numbered); });
+    h.insert(QStringLiteral("mnuimplement"), [](MainWindow &w) { ListWindow::open(w, ListMarkup::Kind::Bullet); });
+    h.insert(QStringLiteral("mnufraction"), [](MainWindow &w) { FractionWindow::open(w); });
+    h.insert(QStringLiteral("mnuInsertScript"), [](MainWindow &w) { ScriptWindow::open(w); });
+    h.insert(QStringLiteral("mnujava"), [](MainWindow &w) { AppletWindow::open(w); });
 }

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -114,6 +116,32 @@ inline QString fieldText(QWidget *window, const QString &name)
     return QStringLiteral("<no field %1>").arg(name);
 }
 
+// The three options of a frame "Alignment", by name in the order Left,
+// Center, Right; selected is the index of the one selected, -1 for none.
+inline void checkAlignmentFrame(QWidget *window, const QStringList &names, int selected)
+{
+    const QStringList captions{"Left", "Center", "Right"};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = control<QRadioButton>(window, names[i]);
+        QVERIFY2(option, qPrintable(names[i]));
+        QCOMPARE(option->text(), captions[i]);
+        QCOMPARE(option->isChecked(), i == selected);
+        QVERIFY(option->isEnabled());
+        auto *frame = qobject_cast<QGroupBox *>(option->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), QStringLiteral("Alignment"));
+    }
+}
+
+// The texts of every label of a window.
+inline QStringList labelTexts(QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+
 // Whether the preview was sent to the preview copy: it navigates there and
 // finishes loading it.
 inline bool previewRefreshed(const Session &s, QSignalSpy &loads)
@@ -121,6 +149,14 @@ inline bool previewRefreshed(const Session &s, QSignalSpy &loads)
     if (!TestSupport::waitFor([&] { return !loads.isEmpty(); }, 20000))
         return false;
     return s.preview()->url() == Preview::previewCopyUrl();
+}
+
+// Whether the preview was left alone: no load starts for a while. A load
+// asked for starts within some tens of milliseconds here.
+inline bool previewLeftAlone(QSignalSpy &starts)
+{
+    QTest::qWait(500);
+    return starts.isEmpty();
 }
 
 } // namespace SnippetTest

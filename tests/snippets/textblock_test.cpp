@@ -2,8 +2,6 @@
 #include "snippets/textblockwindow.h"
 #include "tests/snippets/snippetsession.h"
 
-#include <QGroupBox>
-#include <QLabel>
 
 using namespace SnippetTest;
 using Kind = TextBlockWindow::Kind;
@@ -39,6 +37,32 @@ int changingWrites(const QStringList &steps)
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+
+namespace {
+// A row of the table of blocks.
+struct BlockCase
+{
+    QStringList ticked; // the check boxes ticked, by name
+    QString size;
+    QString alignment;  // the option button, by name
+    QString text;
+    QByteArray flagBefore;
+    QStringList steps;  // the writes and the refresh, in order
+    QByteArray flagAfter;
+};
+
+BlockCase fetchBlockCase()
+{
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, size);
+        QFETCH(QString, alignment);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, flagBefore);
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, flagAfter);
+    return {ticked, size, alignment, text, flagBefore, steps, flagAfter};
+}
+} // namespace
 
 class TextBlockTest : public QObject
 {
@@ -149,31 +173,25 @@ private slots:
     // does.
     void blocks()
     {
-        QFETCH(QStringList, ticked);
-        QFETCH(QString, size);
-        QFETCH(QString, alignment);
-        QFETCH(QString, text);
-        QFETCH(QByteArray, flagBefore);
-        QFETCH(QStringList, steps);
-        QFETCH(QByteArray, flagAfter);
+        const BlockCase c = fetchBlockCase();
         TextBlock::Options o;
-        o.addLine = ticked.contains(QStringLiteral("chkaddline"));
-        o.paragraph = ticked.contains(QStringLiteral("chkparagraph"));
-        o.blockquote = ticked.contains(QStringLiteral("Chkblockquote"));
-        o.italic = ticked.contains(QStringLiteral("chkItalic"));
-        o.underline = ticked.contains(QStringLiteral("chkunderline"));
-        o.bold = ticked.contains(QStringLiteral("chkBold"));
-        o.noEnding = ticked.contains(QStringLiteral("chknoending"));
-        o.size = size;
-        o.alignment = alignment == QLatin1String("Optcenter") ? Snippets::Alignment::Center
-            : alignment == QLatin1String("Optright")          ? Snippets::Alignment::Right
-                                                              : Snippets::Alignment::Left;
-        o.text = text;
-        setFlagFile(flagBefore);
+        o.addLine = c.ticked.contains(QStringLiteral("chkaddline"));
+        o.paragraph = c.ticked.contains(QStringLiteral("chkparagraph"));
+        o.blockquote = c.ticked.contains(QStringLiteral("Chkblockquote"));
+        o.italic = c.ticked.contains(QStringLiteral("chkItalic"));
+        o.underline = c.ticked.contains(QStringLiteral("chkunderline"));
+        o.bold = c.ticked.contains(QStringLiteral("chkBold"));
+        o.noEnding = c.ticked.contains(QStringLiteral("chknoending"));
+        o.size = c.size;
+        o.alignment = c.alignment == QLatin1String("Optcenter") ? Snippets::Alignment::Center
+            : c.alignment == QLatin1String("Optright")          ? Snippets::Alignment::Right
+                                                                : Snippets::Alignment::Left;
+        o.text = c.text;
+        setFlagFile(c.flagBefore);
         const TextBlock::Block block = TextBlock::generate(o, TextBlock::readOpenFlag());
-        QCOMPARE(describe(block), steps);
+        QCOMPARE(describe(block), c.steps);
         QVERIFY(TextBlock::writeOpenFlag(block.leftOpen).isEmpty());
-        QCOMPARE(s->flagFile(), flagAfter);
+        QCOMPARE(s->flagFile(), c.flagAfter);
     }
 
     // The same blocks typed into "Add Text": each piece its own write at the
@@ -182,18 +200,12 @@ private slots:
     void addTextWindow_data() { blocks_data(); }
     void addTextWindow()
     {
-        QFETCH(QStringList, ticked);
-        QFETCH(QString, size);
-        QFETCH(QString, alignment);
-        QFETCH(QString, text);
-        QFETCH(QByteArray, flagBefore);
-        QFETCH(QStringList, steps);
-        QFETCH(QByteArray, flagAfter);
-        setFlagFile(flagBefore);
+        const BlockCase c = fetchBlockCase();
+        setFlagFile(c.flagBefore);
         s->trigger(QStringLiteral("mnuaddtext"));
         QWidget *w = openWindow(QStringLiteral("Form2"));
         QVERIFY(w);
-        fill(w, ticked, size, alignment, text);
+        fill(w, c.ticked, c.size, c.alignment, c.text);
         // The user may move the caret while the window is open.
         s->setSource(QStringLiteral("<html></html>"), 6);
         QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
@@ -201,11 +213,11 @@ private slots:
 
         click(w, QStringLiteral("cmdaddtext"));
 
-        const QString block = written(steps);
+        const QString block = written(c.steps);
         QCOMPARE(s->editor()->text(), QStringLiteral("<html>") + block + QStringLiteral("</html>"));
         QCOMPARE(s->editor()->caretPosition(), 6 + block.size());
-        QCOMPARE(s->editor()->previewWrites() - writesBefore, quint64(changingWrites(steps)));
-        QCOMPARE(s->flagFile(), flagAfter);
+        QCOMPARE(s->editor()->previewWrites() - writesBefore, quint64(changingWrites(c.steps)));
+        QCOMPARE(s->flagFile(), c.flagAfter);
         QVERIFY(previewRefreshed(*s, loads));
         QVERIFY(!openWindow(QStringLiteral("Form2")));
     }
@@ -269,18 +281,7 @@ private slots:
         QCOMPARE(size->currentText(), QStringLiteral("Normal (Default)"));
         QCOMPARE(size->isEnabled(), !wizard);
 
-        const QStringList options{"Optleft", "Optcenter", "Optright"};
-        const QStringList optionCaptions{"Left", "Center", "Right"};
-        for (int i = 0; i < 3; ++i) {
-            auto *option = control<QRadioButton>(w, options[i]);
-            QVERIFY(option);
-            QCOMPARE(option->text(), optionCaptions[i]);
-            QCOMPARE(option->isChecked(), i == 0);
-            QVERIFY(option->isEnabled());
-            auto *frame = qobject_cast<QGroupBox *>(option->parentWidget());
-            QVERIFY(frame);
-            QCOMPARE(frame->title(), QStringLiteral("Alignment"));
-        }
+        checkAlignmentFrame(w, {"Optleft", "Optcenter", "Optright"}, 0);
 
         auto *text = control<QPlainTextEdit>(w, QStringLiteral("txttext"));
         QVERIFY(text);
@@ -293,9 +294,7 @@ private slots:
         if (back)
             QCOMPARE(back->text(), QStringLiteral("<< Back"));
 
-        QStringList labels;
-        for (const QLabel *label : w->findChildren<QLabel *>())
-            labels << label->text();
+        const QStringList labels = labelTexts(w);
         for (const char *expected : {"Check off the options below you wish to have.", "Size",
                                      "Enter in the text you wish to add to your web page."})
             QVERIFY2(labels.contains(QString::fromLatin1(expected)), expected);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/windowkit.h"
+#include "snippets/snippetkit.h"
+
+class MainWindow;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+// "Insert Script": code typed by the user, wrapped for its language.
+class ScriptWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    static ScriptWindow *open(MainWindow &main);
+
+private:
+    explicit ScriptWindow(MainWindow &main);
+    void vbscriptClicked();
+    void addScript();
+
+    MainWindow &m_main;
+    QRadioButton *m_vbscript;
+    QRadioButton *m_javascript;
+    QRadioButton *m_other;
+    QCheckBox *m_onServer;
+    QLineEdit *m_otherName;
+    QPlainTextEdit *m_code;
+};
+
+// "Java Applet ": an applet element from its class, base, size and message.
+class AppletWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    static AppletWindow *open(MainWindow &main);
+
+private:
+    explicit AppletWindow(MainWindow &main);
+    void addApplet();
+
+    MainWindow &m_main;
+    QLineEdit *m_source;
+    QLineEdit *m_baseUrl;
+    QLineEdit *m_message;
+    QLineEdit *m_height;
+    QLineEdit *m_width;
+    SnippetKit::AlignmentFrame *m_alignment;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/windowkit.h"
+#include "snippets/listmarkup.h"
+#include "snippets/snippetkit.h"
+
+class MainWindow;
+class QLabel;
+class QLineEdit;
+
+// "Nubered List" and "Bullet List": a list built one item at a time at the
+// end of the source, closed by "Done".
+class ListWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    static ListWindow *open(MainWindow &main, ListMarkup::Kind kind);
+
+    int itemNumber() const { return m_itemNumber; }
+
+private:
+    ListWindow(MainWindow &main, ListMarkup::Kind kind);
+    void addItem();
+    void done();
+
+    MainWindow &m_main;
+    ListMarkup::Kind m_kind;
+    int m_itemNumber = 1;
+    // The list's opening tag goes with the first item actually written.
+    bool m_firstItem = true;
+    QLineEdit *m_item;
+    SnippetKit::AlignmentFrame *m_alignment;
+    QLabel *m_number;
+};
+
+// "Fraction Adder": one stacked fraction at the caret.
+class FractionWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    static FractionWindow *open(MainWindow &main);
+
+private:
+    explicit FractionWindow(MainWindow &main);
+    void add();
+
+    MainWindow &m_main;
+    QLineEdit *m_numerator;
+    QLineEdit *m_denominator;
+};

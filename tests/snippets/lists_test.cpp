@@ -1,0 +1,180 @@
+#include "tests/snippets/snippetsession.h"
+
+
+using namespace SnippetTest;
+
+class ListsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Session> s;
+
+    QString counter(QWidget *w) const { return control<QLabel>(w, QStringLiteral("lblnum"))->text(); }
+
+    // Adds one item: "Option2:Pears" picks the option, types the item and
+    // clicks "Add To List"; ":Pears" picks no option.
+    void addItem(QWidget *w, const QString &step) const
+    {
+        const QString option = step.section(QLatin1Char(':'), 0, 0);
+        if (!option.isEmpty())
+            click(w, option);
+        type(w, QStringLiteral("txtitem"), step.section(QLatin1Char(':'), 1));
+        click(w, QStringLiteral("Command1"));
+    }
+
+private slots:
+    void init() { s = std::make_unique<Session>(); }
+    void cleanup() { s.reset(); }
+
+    void openingState_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("numbered") << "mnubullet" << "Form33" << "Add Numbered List";
+        QTest::newRow("bullet") << "mnuimplement" << "Form34" << "Add Bullet List";
+    }
+    void openingState()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        s->trigger(command);
+        QWidget *w = openWindow(name);
+        QVERIFY(w);
+        QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), title);
+        QCOMPARE(control<QLabel>(w, QStringLiteral("Label2"))->text(),
+                 QStringLiteral("Enter the item you wish to include in this list."));
+        QCOMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("Item number:"));
+        QCOMPARE(counter(w), QStringLiteral("1"));
+        QCOMPARE(fieldText(w, QStringLiteral("txtitem")), QString());
+        checkAlignmentFrame(w, {"Option1", "Option2", "Option3"}, -1);
+        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command1"))->text(), QStringLiteral("Add To List"));
+        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command2"))->text(), QStringLiteral("Done"));
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("done"); // else closed by the close box
+        QTest::addColumn<QString>("counterAtEnd");
+        QTest::addColumn<QString>("appended");
+        QTest::newRow("numbered, mixed alignment")
+            << "mnubullet" << QStringList{"Option1:Apples", "Option2:Pears"} << true << "3"
+            << "<ol><li><p align = 'left'>Apples</p></li><li><p align = 'center'>Pears</p></li></ol>";
+        QTest::newRow("bullet, mixed alignment")
+            << "mnuimplement" << QStringList{"Option1:Apples", "Option2:Pears"} << true << "3"
+            << "<ul><li><p align = 'left'>Apples</p></li><li><p align = 'center'>Pears</p></li></ul>";
+        QTest::newRow("no alignment writes nothing but counts")
+            << "mnubullet" << QStringList{":Lost", "Option3:Plums"} << true << "3"
+            << "<ol><li><p align = 'right'>Plums</p></li></ol>";
+        QTest::newRow("done without items, numbered") << "mnubullet" << QStringList() << true << "1" << "</ol>";
+        QTest::newRow("done without items, bullet") << "mnuimplement" << QStringList() << true << "1" << "</ul>";
+        QTest::newRow("empty first item") << "mnubullet" << QStringList{"Option1:"} << true << "2"
+                                          << "<ol><li><p align = 'left'></p></li></ol>";
+        QTest::newRow("item typed as HTML") << "mnuimplement" << QStringList{"Option2:<b>A&amp;B</b>"} << true << "2"
+                                            << "<ul><li><p align = 'center'><b>A&amp;B</b></p></li></ul>";
+        QTest::newRow("close box leaves the list open")
+            << "mnuimplement" << QStringList{"Option1:Apples"} << false << "2"
+            << "<ul><li><p align = 'left'>Apples</p></li>";
+    }
+    // Items go to the end of the source wherever the caret stands; only
+    // "Done" closes the list and refreshes the preview.
+    void lists()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, items);
+        QFETCH(bool, done);
+        QFETCH(QString, counterAtEnd);
+        QFETCH(QString, appended);
+        const QString start = QStringLiteral("<html><body>");
+        s->setSource(start, 6);
+        s->trigger(command);
+        QWidget *w = openWindow(command == QLatin1String("mnubullet") ? QStringLiteral("Form33")
+                                                                     : QStringLiteral("Form34"));
+        QVERIFY(w);
+        const QString name = w->objectName();
+        QSignalSpy starts(s->preview(), &QWebEngineView::loadStarted);
+        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        for (const QString &item : items) {
+            const QString before = s->editor()->text();
+            addItem(w, item);
+            // One write at most, at the end; the box is emptied either way.
+            QVERIFY(s->editor()->text().startsWith(before));
+            QCOMPARE(s->editor()->caretPosition(), s->editor()->text() == before ? 6 : 0);
+            QCOMPARE(fieldText(w, QStringLiteral("txtitem")), QString());
+        }
+        QCOMPARE(counter(w), counterAtEnd);
+        QVERIFY(previewLeftAlone(starts));
+
+        if (done) {
+            click(w, QStringLiteral("Command2"));
+            QVERIFY(previewRefreshed(*s, loads));
+        } else {
+            w->close();
+            QVERIFY(previewLeftAlone(starts));
+        }
+        QCOMPARE(s->editor()->text(), start + appended);
+        QVERIFY(!openWindow(name));
+    }
+
+    void reopeningStartsANewList()
+    {
+        s->setSource(QString(), 0);
+        for (const QString &item : {QStringLiteral("Option1:One"), QStringLiteral("Option3:Two")}) {
+            s->trigger(QStringLiteral("mnubullet"));
+            QWidget *w = openWindow(QStringLiteral("Form33"));
+            QVERIFY(w);
+            QCOMPARE(counter(w), QStringLiteral("1"));
+            QVERIFY(!control<QRadioButton>(w, QStringLiteral("Option1"))->isChecked());
+            addItem(w, item);
+            click(w, QStringLiteral("Command2"));
+            QVERIFY(!openWindow(QStringLiteral("Form33")));
+        }
+        QCOMPARE(s->editor()->text(), QStringLiteral("<ol><li><p align = 'left'>One</p></li></ol>"
+                                                     "<ol><li><p align = 'right'>Two</p></li></ol>"));
+    }
+
+    void fraction_data()
+    {
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("fraction");
+        QTest::newRow("three quarters") << "3" << "4" << "<nobr><small><sup>3</sup>/<sub>4</sub></small></nobr>";
+        QTest::newRow("empty fields") << "" << "" << "<nobr><small><sup></sup>/<sub></sub></small></nobr>";
+        QTest::newRow("anything typed") << "x + 1" << "<i>y</i>"
+                                        << "<nobr><small><sup>x + 1</sup>/<sub><i>y</i></sub></small></nobr>";
+    }
+    // The fraction replaces the selection at the caret, then the preview is
+    // refreshed and the window closes.
+    void fraction()
+    {
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, fraction);
+        s->trigger(QStringLiteral("mnufraction"));
+        QWidget *w = openWindow(QStringLiteral("Form41"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Fraction Adder"));
+        type(w, QStringLiteral("txtnum"), numerator);
+        type(w, QStringLiteral("txtdenom"), denominator);
+        s->editor()->SetSourceText(QStringLiteral("<p>SELECTED</p>"));
+        s->editor()->setCaretSelection(3, 8);
+        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        click(w, QStringLiteral("Command1"));
+        QCOMPARE(s->editor()->text(), "<p>" + fraction + "</p>");
+        QCOMPARE(s->editor()->caretPosition(), 3 + fraction.size());
+        QVERIFY(previewRefreshed(*s, loads));
+        QVERIFY(!openWindow(QStringLiteral("Form41")));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    ListsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "lists_test.moc"

@@ -1,0 +1,124 @@
+// What every snippet window shares: it opens from its menu entry or toolbar
+// button, exists once, and keeps its fields while it is open.
+#include "tests/snippets/snippetsession.h"
+
+using namespace SnippetTest;
+
+class SnippetWindowsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Session> s;
+
+    static int instances(const QString &name)
+    {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += w->objectName() == name && w->isVisible();
+        return n;
+    }
+
+private slots:
+    void init() { s = std::make_unique<Session>(); }
+    void cleanup() { s.reset(); }
+
+    void openedOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Add Te&xt") << "mnuaddtext" << "Form2" << "Add Text" << "txttext";
+        QTest::newRow("toolbar Addtext") << "Addtext" << "Form2" << "Add Text" << "txttext";
+        QTest::newRow("In&sert Numerical List") << "mnubullet" << "Form33" << "Nubered List" << "txtitem";
+        QTest::newRow("Im&plement Bullet List") << "mnuimplement" << "Form34" << "Bullet List" << "txtitem";
+        QTest::newRow("Add &Fraction") << "mnufraction" << "Form41" << "Fraction Adder" << "txtnum";
+        QTest::newRow("&Insert Script") << "mnuInsertScript" << "Form7" << "Insert Script" << "Text1";
+        QTest::newRow("toolbar Addscript") << "Addscript" << "Form7" << "Insert Script" << "Text1";
+        QTest::newRow("Implement &Java Applet") << "mnujava" << "Form38" << "Java Applet " << "txtsource";
+    }
+    // A second command brings the open window forward with its fields as
+    // they are; once closed, the window comes back fresh.
+    void openedOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, field);
+        s->trigger(command);
+        QWidget *w = openWindow(name);
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isModal());
+        QCOMPARE(w->windowTitle(), caption);
+        type(w, field, QStringLiteral("kept"));
+
+        s->trigger(command);
+        QCOMPARE(openWindow(name), w);
+        QCOMPARE(instances(name), 1);
+        QCOMPARE(fieldText(w, field), QStringLiteral("kept"));
+
+        w->close();
+        QVERIFY(!openWindow(name));
+        s->trigger(command);
+        QWidget *fresh = openWindow(name);
+        QVERIFY(fresh);
+        QCOMPARE(instances(name), 1);
+        QCOMPARE(fieldText(fresh, field), QString());
+    }
+
+    // The window centres itself on the screen when it first shows.
+    void centred_data() { openedOnce_data(); }
+    void centred()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        s->trigger(command);
+        QWidget *w = openWindow(name);
+        QVERIFY(w);
+        const QRect screen = w->screen()->geometry();
+        const QRect frame = w->frameGeometry();
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
+    }
+
+    // An option button reached with the keyboard is selected, as a click
+    // would select it.
+    void optionReachedByTabIsSelected_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("applet alignment") << "mnujava" << "Form38" << "txtwidth" << "Option2";
+        QTest::newRow("list alignment") << "mnubullet" << "Form33" << "txtitem" << "Option1";
+    }
+    void optionReachedByTabIsSelected()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, from);
+        QFETCH(QString, option);
+        s->trigger(command);
+        QWidget *w = openWindow(name);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWidget *field = control(w, from);
+        field->setFocus();
+        QVERIFY(!control<QRadioButton>(w, option)->isChecked());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), control(w, option));
+        QVERIFY(control<QRadioButton>(w, option)->isChecked());
+    }
+
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    SnippetWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "snippetwindows_test.moc"
