@@ -35,7 +35,7 @@ TextBlockWindow *TextBlockWindow::open(MainWindow &main, Kind kind, Hooks hooks)
 }
 
 TextBlockWindow::TextBlockWindow(MainWindow &main, const Page &page, Hooks hooks)
-    : ToolWindow(page.name, page.caption, 6900, 5700, &main), m_main(main), m_page(page), m_hooks(std::move(hooks))
+    : ToolWindow(page.name, page.caption, 7200, 5700, &main), m_main(main), m_page(page), m_hooks(std::move(hooks))
 {
     using namespace SnippetKit;
     auto *intro = label(this, QStringLiteral("Label1"), QStringLiteral("Check off the options below you wish to have."));

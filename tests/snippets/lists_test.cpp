@@ -1,6 +1,5 @@
 #include "tests/snippets/snippetsession.h"
 
-
 using namespace SnippetTest;
 
 class ListsTest : public QObject

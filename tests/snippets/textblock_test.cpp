@@ -2,6 +2,9 @@
 #include "snippets/textblockwindow.h"
 #include "tests/snippets/snippetsession.h"
 
+#include <QDir>
+#include <QStatusBar>
+
 
 using namespace SnippetTest;
 using Kind = TextBlockWindow::Kind;
@@ -220,6 +223,21 @@ private slots:
         QCOMPARE(s->flagFile(), c.flagAfter);
         QVERIFY(previewRefreshed(*s, loads));
         QVERIFY(!openWindow(QStringLiteral("Form2")));
+    }
+
+    // A flag that cannot be remembered loses no text: the block is written,
+    // the window closes as usual, and the status bar says what failed.
+    void unwritableFlagFile()
+    {
+        QVERIFY(QDir(s->folder->path()).mkdir(QStringLiteral("TempKill.tsd")));
+        s->setSource(QString(), 0);
+        QWidget *w = TextBlockWindow::open(*s->window, Kind::AddText);
+        click(w, QStringLiteral("chknoending"));
+        type(w, QStringLiteral("txttext"), QStringLiteral("Hello"));
+        click(w, QStringLiteral("cmdaddtext"));
+        QCOMPARE(s->editor()->text(), QStringLiteral("<p align = 'left'>Hello"));
+        QVERIFY(!openWindow(QStringLiteral("Form2")));
+        QVERIFY(s->window->statusBar()->currentMessage().contains(QStringLiteral("TempKill.tsd")));
     }
 
     void openingState_data()
