@@ -5,8 +5,8 @@ namespace CodeBlocks {
 QString script(Language language, bool runOnServer, const QString &otherName, const QString &code)
 {
     const QString scriptEnd = QStringLiteral("</script></p>");
-    // The blank before "=" differs between the languages; pages written
-    // before depend on the exact text.
+    // Only the JavaScript opening has a blank before "="; each opening is
+    // kept letter for letter as users have always been given it.
     switch (language) {
     case Language::JavaScript:
         return QStringLiteral("<p><script language = 'JavaScript'>") + code + scriptEnd;

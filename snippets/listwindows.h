@@ -16,8 +16,6 @@ class ListWindow : public WindowKit::ToolWindow
 public:
     static ListWindow *open(MainWindow &main, ListMarkup::Kind kind);
 
-    int itemNumber() const { return m_itemNumber; }
-
 private:
     ListWindow(MainWindow &main, ListMarkup::Kind kind);
     void addItem();

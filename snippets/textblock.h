@@ -37,8 +37,6 @@ struct Step
     enum Kind { Write, Refresh };
     Kind kind = Write;
     QString text;
-
-    bool operator==(const Step &other) const = default;
 };
 
 struct Block

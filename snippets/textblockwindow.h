@@ -29,6 +29,11 @@ public:
         std::function<void(MainWindow &)> back;
     };
 
+    // Shows the window of that kind, or brings the open one to the front
+    // with its fields (and the hooks it was opened with) as they are.
+    static TextBlockWindow *open(MainWindow &main, Kind kind, Hooks hooks = {});
+
+private:
     struct Page
     {
         QString name;
@@ -41,14 +46,8 @@ public:
     };
     static const Page &page(Kind kind);
 
-    // Shows the window of that kind, or brings the open one to the front
-    // with its fields (and the hooks it was opened with) as they are.
-    static TextBlockWindow *open(MainWindow &main, Kind kind, Hooks hooks = {});
-
-    TextBlock::Options options() const;
-
-private:
     TextBlockWindow(MainWindow &main, const Page &page, Hooks hooks);
+    TextBlock::Options options() const;
     void addText();
     void goBack();
 
