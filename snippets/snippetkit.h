@@ -32,8 +32,8 @@ QPlainTextEdit *textBox(QWidget *parent, const QString &name);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
 QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
 // An option button that is selected as soon as the keyboard focus reaches
-// it, as option buttons behave on the desktop this program was made for;
-// the selection counts as a click.
+// it, so that tabbing into a group chooses an option; the selection counts
+// as a click.
 QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &caption);
 
 // The frame "Alignment" with the option buttons "Left", "Center" and
