@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QStatusBar>
 
-
 using namespace SnippetTest;
 using Kind = TextBlockWindow::Kind;
 
@@ -56,13 +55,13 @@ struct BlockCase
 
 BlockCase fetchBlockCase()
 {
-        QFETCH(QStringList, ticked);
-        QFETCH(QString, size);
-        QFETCH(QString, alignment);
-        QFETCH(QString, text);
-        QFETCH(QByteArray, flagBefore);
-        QFETCH(QStringList, steps);
-        QFETCH(QByteArray, flagAfter);
+    QFETCH(QStringList, ticked);
+    QFETCH(QString, size);
+    QFETCH(QString, alignment);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, flagBefore);
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, flagAfter);
     return {ticked, size, alignment, text, flagBefore, steps, flagAfter};
 }
 } // namespace
