@@ -86,5 +86,5 @@ private:
     QTimer *m_clockTimer = nullptr;
     QFileDialog *m_fileDialog = nullptr;
     bool m_formOpened = false;
-    bool m_ended = false;
+    bool m_quitting = false;
 };

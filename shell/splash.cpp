@@ -33,6 +33,20 @@ QFont arial(double points, bool bold)
     font.setBold(bold);
     return font;
 }
+
+// Where Arial is missing a wider face stands in; the text then shrinks until
+// it fits inside the frame instead of being cut off.
+void setFittingFont(QLabel *label, QFont font)
+{
+    const int room = label->parentWidget()->contentsRect().right() - label->x();
+    label->setFont(font);
+    label->adjustSize();
+    while (label->width() > room && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.75);
+        label->setFont(font);
+        label->adjustSize();
+    }
+}
 } // namespace
 
 SplashWindow::SplashWindow(QWidget *parent)
@@ -65,22 +79,18 @@ SplashWindow::SplashWindow(QWidget *parent)
     logo->setPixmap(QPixmap(QStringLiteral(":/icons/tagsmith.svg")));
 
     QLabel *company = placeLabel(frame, "lblCompanyProduct", QStringLiteral("Quorvel Presents"), 2520, 720);
-    company->setFont(arial(18, true));
-    company->adjustSize();
+    setFittingFont(company, arial(18, true));
 
     QLabel *product = placeLabel(frame, "lblProductName", QStringLiteral("Tagsmith 1.00"), 2160, 1200);
-    product->setFont(arial(32.25, true));
-    product->adjustSize();
+    setFittingFont(product, arial(32.25, true));
 
     QLabel *platform = placeLabel(frame, "lblPlatform", QStringLiteral("Windows"), 5400, 2340);
     platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    platform->setFont(arial(15.75, true));
-    platform->adjustSize();
+    setFittingFont(platform, arial(15.75, true));
 
     QLabel *version = placeLabel(frame, "lblVersion", QStringLiteral("95/98/NT"), 5640, 2700);
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version->setFont(arial(12, true));
-    version->adjustSize();
+    setFittingFont(version, arial(12, true));
 
     m_load = placeLabel(frame, "lblload", QStringLiteral("Loading..."), 3240, 2520);
     // Wide enough for the longest caption, so the dots never get cut off.

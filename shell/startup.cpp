@@ -143,8 +143,14 @@ void MainWindow::Reference()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_ended)
-        shutDown();
+    // A second request while the question is open changes nothing: the
+    // first one is already ending the program.
+    if (m_quitting) {
+        event->ignore();
+        return;
+    }
+    m_quitting = true;
+    shutDown();
     event->accept();
 }
 
@@ -163,6 +169,5 @@ void MainWindow::shutDown()
     // Either may be gone already; that keeps the other from nothing.
     QFile::remove(ProgramFolder::statePath(kPreviewCopy));
     QFile::remove(ProgramFolder::statePath(kOpenBlockFlag));
-    m_ended = true;
     emit programEnds();
 }

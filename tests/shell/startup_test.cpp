@@ -341,6 +341,20 @@ private slots:
         QCOMPARE(m_folder->read(kSwitch), QByteArray("No \r\n"));
     }
 
+    void closeWhileAskingAsksNothingMore()
+    {
+        start("No \r\n");
+        MainWindow *window = m_window.get();
+        ModalAnswers modals({[window](QWidget *question) {
+                                 window->close(); // the system asks again
+                                 pressButton(QStringLiteral("No"))(question);
+                             },
+                             pressCancel()});
+        m_window->close();
+        QCOMPARE(modals.answered(), 1);
+        QCOMPARE(m_ended->count(), 1);
+    }
+
     void endingLeavesOtherWindowsAsTheyAre()
     {
         // First run: the welcome window holds the main window disabled.
