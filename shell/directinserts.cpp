@@ -8,9 +8,10 @@
 namespace DirectInserts {
 
 namespace {
-// What a fixed insert does to the view once its snippet is in. The
-// preview copy is written again in all but the last two; the insert itself
-// has written it already, so that only repeats the same content.
+// What a fixed insert does once its snippet is in. The insert has written
+// the preview copy already; writing it again repeats the same content. A
+// refresh shows the preview copy; a reload redraws whatever the preview shows,
+// so a fetched web page stays on show.
 enum class Afterwards { Nothing, WriteCopy, WriteCopyThenRefresh, WriteCopyThenReload };
 
 struct FixedInsert
@@ -20,8 +21,6 @@ struct FixedInsert
     Afterwards afterwards;
 };
 
-// Some reload the page on show instead of returning to the preview copy, so
-// after a fetched web page they redraw that page and not the source.
 constexpr FixedInsert kFixedInserts[] = {
     {"mnunb", "<br>", Afterwards::WriteCopyThenRefresh},
     {"mnuclm", "<br clear = 'left'>", Afterwards::WriteCopyThenRefresh},

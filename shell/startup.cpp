@@ -127,6 +127,7 @@ void MainWindow::startUp()
             setEnabled(true);
         }
     } else {
+        // No switch file yet (the first run) or one that cannot be read.
         files.write(WelcomeWindow::switchFileName(), QStringLiteral("Yes"));
         files.write(kOpenBlockFlag, QStringLiteral("0"));
         m_editor->WritePreviewCopy();
@@ -166,7 +167,8 @@ void MainWindow::shutDown()
         if (!fileChosen)
             break;
     }
-    // Either may be gone already; that keeps the other from nothing.
+    // Each is removed on its own, so one that is gone already does not spare
+    // the other.
     QFile::remove(ProgramFolder::statePath(kPreviewCopy));
     QFile::remove(ProgramFolder::statePath(kOpenBlockFlag));
     emit programEnds();
