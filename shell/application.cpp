@@ -60,6 +60,9 @@ int run(int argc, char *argv[])
     QApplication app(argc, argv);
     ProgramFolder::init();
     MainWindow window;
+    // The end leaves the event loop directly: no other window is asked to
+    // close, so none of them runs its closing steps.
+    QObject::connect(&window, &MainWindow::programEnds, &app, [] { QCoreApplication::exit(0); });
     window.startUp();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class Preview;
+class QCloseEvent;
 class QFileDialog;
 class QLabel;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
 
     // The start-up sequence run when the window loads.
     void startUp();
+    // Shows the welcome window with the reference page.
+    void Reference();
 
     // Editing and preview commands.
     void Cut();
@@ -58,7 +61,17 @@ public:
     // The clock text: short date and long time, the date alone at midnight.
     static QString generalDate(const QDateTime &moment);
 
+signals:
+    // The shutdown is done and the program is to end now, leaving every
+    // other window as it is. The application ends its event loop on it.
+    void programEnds();
+
+protected:
+    // Closing the main window, by any means, is the shutdown.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void shutDown();
     void buildLayout();
     void tickClock();
     void writeBackup();
@@ -73,4 +86,5 @@ private:
     QTimer *m_clockTimer = nullptr;
     QFileDialog *m_fileDialog = nullptr;
     bool m_formOpened = false;
+    bool m_quitting = false;
 };

@@ -1,5 +1,6 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
+#include "shell/directinserts.h"
 #include "shell/mainwindow.h"
 
 void CommandMap::addShellCommands(Handlers &h)
@@ -13,4 +14,6 @@ void CommandMap::addShellCommands(Handlers &h)
     h.insert(QStringLiteral("mnucopy"), [](MainWindow &w) { w.Copy(); });
     h.insert(QStringLiteral("mnupaste"), [](MainWindow &w) { w.Paste(); });
     h.insert(QStringLiteral("mnuaddtextfromfile"), [](MainWindow &w) { w.AddTextFromFile(); });
+    h.insert(QStringLiteral("mnuref"), [](MainWindow &w) { w.Reference(); });
+    DirectInserts::addCommands(h);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/commandmap.h"
+
+class MainWindow;
+
+// The commands of the insert menu that write their HTML straight into the
+// source at the caret, without a window of their own: breaks, the line,
+// closing tags, meta tags and the marquee.
+namespace DirectInserts {
+
+// Registers them under the names of their menu entries.
+void addCommands(CommandMap::Handlers &handlers);
+
+// Asks for a description and keywords and inserts the two meta tags.
+void MetaTags(MainWindow &window);
+// Asks for a text and inserts it as a marquee.
+void Marquee(MainWindow &window);
+
+} // namespace DirectInserts

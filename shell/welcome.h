@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/windowkit.h"
+
+#include <QPointer>
+
+class MainWindow;
+class QCheckBox;
+class QWebEngineView;
+
+// `frmReference`, the welcome window: the reference page, and a box that
+// keeps the window away at later starts. It holds the main window disabled
+// behind it at start-up and enables it again when it closes, however it is
+// closed; the program's end takes it away without that.
+class WelcomeWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    // Loads the window and sends its browser to the reference page, without
+    // showing it. It belongs to the main window, whose disabling leaves it
+    // usable, and goes with it.
+    explicit WelcomeWindow(MainWindow *mainWindow);
+
+    QWebEngineView *browser() const { return m_browser; }
+
+    // Sends the browser to the reference page beside the program.
+    void showReferencePage();
+
+    static QString switchFileName();
+    static QString referencePageName();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPointer<MainWindow> m_main;
+    QWebEngineView *m_browser = nullptr;
+    QCheckBox *m_dontShow = nullptr;
+};

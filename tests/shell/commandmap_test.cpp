@@ -1,0 +1,256 @@
+#include "shell/commandmap.h"
+#include "shell/mainwindow.h"
+#include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
+#include "tests/support/fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace TestSupport;
+
+namespace {
+struct Entry
+{
+    const char *parent; // objectName of the menu it sits in; "" for the bar
+    const char *caption;
+    const char *name;
+    const char *shortcut;
+};
+
+// The whole menu bar, in order, each menu followed by its entries.
+const Entry kMenus[] = {
+    {"", "&File", "mnuFile", ""},
+    {"mnuFile", "&New", "mnuNew", "Ctrl+N"},
+    {"mnuFile", "&Open", "mnuopen", "Ctrl+O"},
+    {"mnuFile", "Open From &Web Page", "mnuopenweb", "Ctrl+W"},
+    {"mnuFile", "&Save As", "mnuSave", "Ctrl+S"},
+    {"mnuFile", "Print Cod&e", "mnuprintcode", "Ctrl+R"},
+    {"mnuFile", "Maximize Browser", "mnumax", ""},
+    {"mnuFile", "&Set Properties", "mnuSetProperties", "Ctrl+P"},
+    {"mnuFile", "E&xit", "mnuExit", ""},
+    {"", "E&dit", "mnuedit", ""},
+    {"mnuedit", "Cut", "mnucut", "Ctrl+X"},
+    {"mnuedit", "Copy", "mnucopy", "Ctrl+C"},
+    {"mnuedit", "Paste", "mnupaste", "Ctrl+V"},
+    {"", "&Things To Insert Into Your Page", "mnuInput", ""},
+    {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
+    {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},
+    {"mnuInput", "Add Horizontal L&ine", "mnuaddHline", ""},
+    {"mnuInput", "Insert A Brea&k", "mnubreak", ""},
+    {"mnubreak", "Normal Break ", "mnunb", ""},
+    {"mnubreak", "Clear Left Margin", "mnuclm", ""},
+    {"mnubreak", "Clear Right Margin", "mnucrm", ""},
+    {"mnubreak", "Clear Both Margins", "mnucbm", ""},
+    {"mnuInput", "Add &Image", "mnuaddimage", ""},
+    {"mnuInput", "A&dd Text From File", "mnuaddtextfromfile", ""},
+    {"mnuInput", "In&sert Numerical List", "mnubullet", ""},
+    {"mnuInput", "Im&plement Bullet List", "mnuimplement", ""},
+    {"mnuInput", "Add Image Lin&k", "mnuimagelink", ""},
+    {"mnuInput", "Add Fo&rm Elements", "mnuAddFormElements", ""},
+    {"mnuAddFormElements", "One line text box", "mnutxtbox", ""},
+    {"mnuAddFormElements", "One line password text box", "mnupasstext", ""},
+    {"mnuAddFormElements", "Multiple line (scrolling) text box", "mnutxtmultiple", ""},
+    {"mnuAddFormElements", "Check box", "mnuchkbox", ""},
+    {"mnuAddFormElements", "Radio button", "mnuradiobutton", ""},
+    {"mnuAddFormElements", "Combo box", "mnucombo", ""},
+    {"mnuAddFormElements", "Push button", "mnupush", ""},
+    {"mnuAddFormElements", "Image", "mnuimage", ""},
+    {"mnuInput", "&Insert Script", "mnuInsertScript", ""},
+    {"mnuInput", "Implement &Java Applet", "mnujava", ""},
+    {"mnuInput", "Add &Hyperlink", "mnuaddlink", ""},
+    {"mnuInput", "Add &Marquee", "mnuaddmarquee", ""},
+    {"mnuInput", "Create &Table", "mnucreatetable", ""},
+    {"mnuInput", "&Create E-mail Link", "mnucreateemail", ""},
+    {"mnuInput", "Add &Fraction", "mnufraction", ""},
+    {"mnuInput", "Close Paragrap&h Tag", "mnuparaclose", ""},
+    {"mnuInput", "Close Form &Tag", "mnucloseformtag", ""},
+    {"mnuInput", "Close HTML Ta&g", "mnuclosehtmltag", ""},
+    {"", "Abo&ut", "mnuabout", ""},
+    {"mnuabout", "About This Program", "mnuaboutprogram", ""},
+    {"mnuabout", "Agreement", "mnulicenseagreement", ""},
+    {"mnuabout", "Tip Of Day", "mnutip", ""},
+    {"mnuabout", "Reference", "mnuref", ""},
+    {"", "&Wizard", "mnuWizard", ""},
+    {"mnuWizard", "Create Home Page", "mnucreatehomepage", ""},
+};
+
+struct Button
+{
+    const char *key;
+    const char *toolTip;
+    const char *runs; // the menu entry whose command it runs
+};
+
+const Button kToolbar[] = {
+    {"New", "New", "mnuNew"},
+    {"Open", "Open", "mnuopen"},
+    {"Save", "Save", "mnuSave"},
+    {"Print", "Print", "mnuprintcode"},
+    {"Addtext", "Addtext", "mnuaddtext"},
+    {"Addscript", "Addscript", "mnuInsertScript"},
+    {"Insertimage", "InsertImage", "mnuaddimage"},
+    {"AddHyperLink", "HyperLink", "mnuaddlink"},
+    {"Wizard", "Wizard", "mnucreatehomepage"},
+    {"Table", "Table", "mnucreatetable"},
+};
+
+// One line per entry, so that a difference shows where it is.
+QString describe(const QString &parent, const QString &caption, const QString &name, const QString &shortcut)
+{
+    return parent + QLatin1String(" | ") + caption + QLatin1String(" | ") + name + QLatin1String(" | ") + shortcut;
+}
+
+void walk(QMenu *menu, QStringList *out)
+{
+    for (QAction *action : menu->actions()) {
+        *out << describe(menu->objectName(), action->text(), action->objectName(),
+                         action->shortcut().toString(QKeySequence::PortableText));
+        if (action->menu())
+            walk(action->menu(), out);
+    }
+}
+} // namespace
+
+class CommandMapTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderSandbox> m_folder;
+    std::unique_ptr<MainWindow> m_window;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderSandbox>();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_folder.reset();
+    }
+
+    void menuTree()
+    {
+        QStringList expected;
+        for (const Entry &e : kMenus)
+            expected << describe(QString::fromLatin1(e.parent), QString::fromLatin1(e.caption),
+                                 QString::fromLatin1(e.name), QString::fromLatin1(e.shortcut));
+        QStringList actual;
+        for (QAction *top : m_window->menuBar()->actions()) {
+            actual << describe(QString(), top->text(), top->objectName(), top->shortcut().toString());
+            walk(top->menu(), &actual);
+        }
+        for (qsizetype i = 0; i < qMin(expected.size(), actual.size()); ++i)
+            QCOMPARE(actual[i], expected[i]);
+        QCOMPARE(actual.size(), expected.size());
+        // Every entry can be found by its name.
+        for (const Entry &e : kMenus)
+            QVERIFY2(m_window->findChild<QAction *>(QString::fromLatin1(e.name)), e.name);
+    }
+
+    void toolbar()
+    {
+        auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QVERIFY(bar);
+        QCOMPARE(m_window->toolBarArea(bar), Qt::TopToolBarArea);
+        const QList<QAction *> actions = bar->actions();
+        QCOMPARE(actions.size(), qsizetype(std::size(kToolbar)));
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const Button &b = kToolbar[i];
+            QCOMPARE(actions[i]->objectName(), QString::fromLatin1(b.key));
+            QCOMPARE(actions[i]->toolTip(), QString::fromLatin1(b.toolTip));
+            QVERIFY(!actions[i]->icon().isNull());
+            QCOMPARE(bar->widgetForAction(actions[i])->objectName(), QString::fromLatin1(b.key));
+            QCOMPARE(CommandMap::toolbarButtons()[i].command, QString::fromLatin1(b.runs));
+        }
+    }
+
+    void toolbarKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("runsNew");
+        QTest::newRow("exact key") << "New" << true;
+        QTest::newRow("other case") << "new" << false;
+        QTest::newRow("trailing blank") << "New " << false;
+        QTest::newRow("a picture key, not a button key") << "AddText" << false;
+        QTest::newRow("a tool tip, not a key") << "HyperLink" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void toolbarKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, runsNew);
+        m_window->editor()->SetSourceText(QStringLiteral("text"));
+        // New asks its question first; nothing else should come up.
+        ModalAnswers modals({pressButton(QStringLiteral("No")), pressCancel()});
+        CommandMap::runToolbarKey(*m_window, key);
+        QCOMPARE(modals.answered(), runsNew ? 1 : 0);
+        QCOMPARE(m_window->editor()->text(), runsNew ? QStringLiteral("<html>") : QStringLiteral("text"));
+        QVERIFY(!WindowKit::Registry::instance().find(QStringLiteral("Form35")));
+    }
+
+    void toolbarButtonRunsItsMenuCommand()
+    {
+        m_window->editor()->SetSourceText(QStringLiteral("text"));
+        ModalAnswers modals({pressButton(QStringLiteral("No"))});
+        auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("New")), Qt::LeftButton);
+        QTRY_VERIFY(modals.allAnswered());
+        QCOMPARE(modals.titles(), QStringList{QStringLiteral("Save")});
+        QCOMPARE(m_window->editor()->text(), QStringLiteral("<html>"));
+    }
+
+    void shortcutsReachTheMenuFromTheEditor()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->editor()->setFocus();
+        ModalAnswers modals({pressCancel()});
+        QTest::keyClick(m_window->editor(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(modals.allAnswered());
+        QCOMPARE(modals.titles().size(), 1); // the Save As dialog
+    }
+
+    void dialogCommandTwiceKeepsOneWindow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Maximize Browser") << "mnumax" << "Form35";
+        QTest::newRow("Reference") << "mnuref" << "frmReference";
+    }
+    void dialogCommandTwiceKeepsOneWindow()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        auto *action = m_window->findChild<QAction *>(entry);
+        action->trigger();
+        QWidget *first = WindowKit::Registry::instance().find(window);
+        QVERIFY(first && first->isVisible());
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        action->trigger();
+        QCOMPARE(WindowKit::Registry::instance().find(window), first);
+        int open = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            open += w->objectName() == window && w->isVisible();
+        QCOMPARE(open, 1);
+        QTRY_COMPARE(QApplication::activeWindow(), first);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    CommandMapTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "commandmap_test.moc"
