@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QShowEvent>
+#include <QLayout>
 #include <cmath>
 
 namespace WindowKit {
@@ -138,11 +138,27 @@ ToolWindow::ToolWindow(const QString &name, const QString &caption, int widthTwi
     resize(twipsSize(widthTwips, heightTwips));
 }
 
+void ToolWindow::setVisible(bool visible)
+{
+    // Placed before the window first appears: moving it from its show event
+    // leaves a window that holds a browser unpainted on some X servers.
+    if (visible && !m_placed) {
+        m_placed = true;
+        if (QLayout *l = layout())
+            l->activate();
+        centreOnScreen(this);
+    }
+    QWidget::setVisible(visible);
+}
+
 void ToolWindow::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        centreOnScreen(this);
+    // The frame is known only now; where it adds to the size, centre the
+    // whole window again.
+    if (!m_framed) {
+        m_framed = true;
+        if (frameGeometry().size() != size())
+            centreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

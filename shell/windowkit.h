@@ -55,8 +55,8 @@ private:
 };
 
 // Base of the program's small modeless windows: a top-level window with its
-// objectName and caption, a fixed size given in twips, centred when it
-// first shows, and deleted when it closes.
+// objectName and caption, a size given in twips, centred before it first
+// shows, and deleted when it closes.
 class ToolWindow : public QWidget
 {
     Q_OBJECT
@@ -64,11 +64,14 @@ public:
     ToolWindow(const QString &name, const QString &caption, int widthTwips, int heightTwips,
                QWidget *parent = nullptr);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_placed = false;
+    bool m_framed = false;
 };
 
 } // namespace WindowKit
