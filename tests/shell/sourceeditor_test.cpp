@@ -120,6 +120,47 @@ private slots:
         QCOMPARE(previewCopy(), QByteArray("ab\r\n"));
     }
 
+    void changesMadeByTheEditorItselfReachThePreviewCopy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        // Typed "<p>" after "<html>", the caret at the end.
+        QTest::newRow("undo") << "undo" << "<html>"; // typing is one step to undo
+        QTest::newRow("redo") << "redo" << "<html><p>";
+        QTest::newRow("editor's own delete") << "delete" << "<html><";
+        QTest::newRow("editor's own cut") << "cut" << "<html>";
+    }
+    void changesMadeByTheEditorItselfReachThePreviewCopy()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        m_editor->SetSourceText(QStringLiteral("<html>"));
+        QVERIFY(!m_editor->isUndoAvailable()); // a page set is a fresh start
+        m_editor->setCaretSelection(6, 0);
+        m_editor->setFocus();
+        QTest::keyClicks(m_editor, QStringLiteral("<p>"));
+        if (change == QLatin1String("redo"))
+            m_editor->undo();
+        QTRY_COMPARE(previewCopy(), m_editor->text().toUtf8() + "\r\n");
+        const quint64 before = m_editor->previewWrites();
+        // Straight to the editor component, as its own context menu does.
+        if (change == QLatin1String("undo")) {
+            m_editor->undo();
+        } else if (change == QLatin1String("redo")) {
+            m_editor->redo();
+        } else if (change == QLatin1String("delete")) {
+            m_editor->setCaretSelection(7, 2);
+            m_editor->removeSelectedText();
+        } else {
+            m_editor->setCaretSelection(6, 3);
+            m_editor->cut();
+        }
+        QCOMPARE(m_editor->text(), expected);
+        QTRY_COMPARE(previewCopy(), expected.toUtf8() + "\r\n");
+        QTest::qWait(50);
+        QCOMPARE(m_editor->previewWrites(), before + 1);
+    }
+
     void emptyTextWritesJustCrLf()
     {
         m_editor->SetSourceText(QStringLiteral("x"));
