@@ -1,15 +1,20 @@
-// The document commands of the main window: New, Open, Save As and Add Text
-// From File, and the file dialog they share.
+// The document commands of the main window: New, Open, Open From Web Page,
+// Save As, Add Text From File and Print Code, and the file dialog they share.
 #include "shell/mainwindow.h"
 
+#include "shell/codeprinter.h"
 #include "shell/preview.h"
 #include "shell/prompts.h"
 #include "shell/sourceeditor.h"
 #include "shell/textfile.h"
+#include "shell/webfetch.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <memory>
 
 namespace {
 const QString kDocumentFilter = QStringLiteral(
@@ -27,15 +32,28 @@ QStringList nameFilters(const QString &filter)
     return filters;
 }
 
+// "*.*" stands for every file, also one without a dot in its name.
+void matchAllFilesForStarDotStar(QFileDialog *dialog, const QString &filter)
+{
+    if (filter.endsWith(QLatin1String("(*.*)")))
+        if (auto *model = dialog->findChild<QFileSystemModel *>())
+            model->setNameFilters({QStringLiteral("*")});
+}
+
 enum class DialogKind { Open, Save };
 
 // Shows the shared dialog; returns the chosen name or the empty text.
 QString runFileDialog(QFileDialog *dialog, const QString &filter, int initialFilter, DialogKind kind)
 {
     const QStringList filters = nameFilters(filter);
+    // A save dialog gives the name in its box the extension of each filter
+    // selected; choosing the filters in open mode keeps the remembered name
+    // as it was.
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilters(filters);
     if (initialFilter >= 1 && initialFilter <= filters.size())
         dialog->selectNameFilter(filters[initialFilter - 1]);
+    matchAllFilesForStarDotStar(dialog, dialog->selectedNameFilter());
     dialog->setAcceptMode(kind == DialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(kind == DialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -57,12 +75,8 @@ QFileDialog *MainWindow::fileDialog()
         m_fileDialog->setOption(QFileDialog::DontConfirmOverwrite);
         m_fileDialog->setDefaultSuffix(QString());
         m_fileDialog->setDirectory(QDir::homePath());
-        // "*.*" stands for every file, also one without a dot in its name.
-        connect(m_fileDialog, &QFileDialog::filterSelected, m_fileDialog, [dialog = m_fileDialog](const QString &f) {
-            if (f.endsWith(QLatin1String("(*.*)")))
-                if (auto *model = dialog->findChild<QFileSystemModel *>())
-                    model->setNameFilters({QStringLiteral("*")});
-        });
+        connect(m_fileDialog, &QFileDialog::filterSelected, m_fileDialog,
+                [dialog = m_fileDialog](const QString &f) { matchAllFilesForStarDotStar(dialog, f); });
     }
     return m_fileDialog;
 }
@@ -129,4 +143,76 @@ void MainWindow::AddTextFromFile()
     m_editor->AppendBytes(text);
     m_editor->WritePreviewCopy();
     m_preview->RefreshPreview();
+}
+
+void MainWindow::OpenFromWebPage()
+{
+    const QString title = QStringLiteral("Open Web Page");
+    const QString address =
+        PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), title);
+    if (address.trimmed().isEmpty())
+        return;
+    QString error;
+    const QUrl url = WebFetch::addressToUrl(address, &error);
+    if (!url.isValid()) {
+        ShowMessage(this, error, title);
+        return;
+    }
+    const WebFetch::Result page = WebFetch(this).fetch(url);
+    if (!page.ok) {
+        ShowMessage(this, QStringLiteral("Could not open the web page %1.\n%2").arg(url.toDisplayString(), page.error),
+                    title);
+        return;
+    }
+    m_editor->SetSourceBytes(page.text);
+    // The preview shows the live page, so reloading it later fetches the
+    // page again rather than showing the preview copy.
+    m_preview->load(url);
+    m_editor->WritePreviewCopy();
+}
+
+namespace {
+// Where a printout goes when there is no printer; empty when cancelled.
+QString askForPdfFile(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Save the Printout as PDF"));
+    dialog.setObjectName(QStringLiteral("PrintToPdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("PDF Files (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDirectory(QDir::homePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+void MainWindow::PrintCode()
+{
+    const QString title = QStringLiteral("Print Code");
+    if (!AskYesNo(this, QStringLiteral("Would you like to print the HTML code?"), title))
+        return;
+    std::unique_ptr<QPrinter> printer;
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        if (!AskYesNo(this,
+                      QStringLiteral("No printer is installed. Would you like to write the printout to a PDF file "
+                                     "instead?"),
+                      title))
+            return;
+        const QString path = askForPdfFile(this);
+        if (path.isEmpty())
+            return;
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+    } else {
+        printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+    }
+    printer->setDocName(QStringLiteral("HTML code"));
+    QString error;
+    if (!CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), printer.get(), &error))
+        ShowMessage(this, QStringLiteral("The HTML code could not be printed.\n%1").arg(error), title);
 }

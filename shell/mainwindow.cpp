@@ -46,6 +46,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_clockTimer->start();
 
     connect(m_editor, &SourceEditor::stateFileFailed, this, &MainWindow::showNotice);
+    if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
+        showNotice(moved);
 }
 
 MainWindow::~MainWindow() = default;

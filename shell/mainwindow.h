@@ -48,6 +48,8 @@ public:
     // the write failed (the user has then been told why).
     bool SaveAs();
     void AddTextFromFile();
+    void OpenFromWebPage();
+    void PrintCode();
 
     // The file dialog shared by the document commands.
     QFileDialog *fileDialog();

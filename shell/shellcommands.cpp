@@ -7,7 +7,9 @@ void CommandMap::addShellCommands(Handlers &h)
 {
     h.insert(QStringLiteral("mnuNew"), [](MainWindow &w) { w.New(); });
     h.insert(QStringLiteral("mnuopen"), [](MainWindow &w) { w.Open(); });
+    h.insert(QStringLiteral("mnuopenweb"), [](MainWindow &w) { w.OpenFromWebPage(); });
     h.insert(QStringLiteral("mnuSave"), [](MainWindow &w) { w.SaveAs(); });
+    h.insert(QStringLiteral("mnuprintcode"), [](MainWindow &w) { w.PrintCode(); });
     h.insert(QStringLiteral("mnumax"), [](MainWindow &w) { w.MaximizeBrowser(); });
     h.insert(QStringLiteral("mnuExit"), [](MainWindow &w) { w.close(); });
     h.insert(QStringLiteral("mnucut"), [](MainWindow &w) { w.Cut(); });

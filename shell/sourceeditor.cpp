@@ -6,9 +6,24 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 
 namespace {
+// The editor component's own accessibility support converts the caret's
+// byte position into a character offset by counting every character from
+// the start of the text, at every keystroke and caret move: tens of
+// milliseconds on a large page. Qt builds an accessible for every widget that
+// is shown, whether an assistive tool listens or not, so the costly one is
+// kept for when one does.
+QAccessibleInterface *plainAccessibleWhileNoToolListens(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("SourceEditor") || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
 // Scintilla's messages with plain numbers for both parameters.
 long scintilla(const QsciScintillaBase *editor, unsigned int message, unsigned long w = 0, long l = 0)
 {
@@ -34,6 +49,11 @@ SourceEditor::ChangeScope::~ChangeScope()
 
 SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(plainAccessibleWhileNoToolListens);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("txtcode"));
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
@@ -64,17 +84,39 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
         }
     }
 
-    connect(this, &QsciScintilla::textChanged, this, &SourceEditor::onTextChanged);
+    // The editor component reports every insertion and deletion after the
+    // fact with the character offset of its position, which it finds by
+    // counting every character from the start of the text: tens of
+    // milliseconds per keystroke on a large page. Only the notices that come
+    // before a change are asked for; they announce the same changes.
+    scintilla(this, SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int length) {
+        if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && length > 0)
+            onTextChanged();
+    });
 }
 
 void SourceEditor::onTextChanged()
 {
+    // The change is announced before it is made: write the copy once it is
+    // done, at the end of the operation or key press, or else (the editor's
+    // own context menu, a middle-click paste) as soon as control returns to
+    // the event loop.
     if (m_scopeDepth > 0) {
         m_changedInScope = true;
         return;
     }
-    WritePreviewCopy();
-    updateMarginWidth();
+    if (m_writePending)
+        return;
+    m_writePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_writePending = false;
+            WritePreviewCopy();
+            updateMarginWidth();
+        },
+        Qt::QueuedConnection);
 }
 
 void SourceEditor::updateMarginWidth()
@@ -123,6 +165,10 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
         if (!utf8.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     }
+    // A new whole text starts a new history: undoing into the former page
+    // is not what setting a page means, and every page set would otherwise
+    // stay in memory twice over.
+    scintilla(this, SCI_EMPTYUNDOBUFFER);
     scintilla(this, SCI_GOTOPOS, 0);
     scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
     scintilla(this, SCI_SETXOFFSET, 0);

@@ -77,6 +77,7 @@ private:
 
     int m_scopeDepth = 0;
     bool m_changedInScope = false;
+    bool m_writePending = false;
     quint64 m_previewWrites = 0;
     bool m_previewFailed = false;
     bool m_backupFailed = false;

@@ -61,11 +61,13 @@ Result readBytes(const QString &path, QByteArray *bytes)
         return failure(QStringLiteral("The file does not exist."));
     if (info.isDir())
         return failure(QStringLiteral("It is a folder, not a file."));
+    // Opening a pipe or a device could wait for ever for a writer, or never
+    // come to an end.
+    if (!info.isFile())
+        return failure(QStringLiteral("It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(file.errorString());
-    if (file.isSequential())
-        return failure(QStringLiteral("It is not a regular file."));
     *bytes = file.readAll();
     if (file.error() != QFile::NoError)
         return failure(file.errorString());

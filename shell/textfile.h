@@ -23,8 +23,8 @@ Result write(const QString &path, const QString &text, Mode mode = Mode::InPlace
 // Writes raw UTF-8 bytes + CR LF, replacing the file.
 Result writeBytes(const QString &path, const char *data, qsizetype size, Mode mode = Mode::InPlace);
 
-// Reads the whole file as bytes. Fails for a folder, a missing file, or a
-// file that cannot be opened.
+// Reads the whole file as bytes. Fails for a folder, a missing file, anything
+// but a regular file (a pipe, a device), or a file that cannot be opened.
 Result readBytes(const QString &path, QByteArray *bytes);
 
 // Reads the whole file and decodes it (see decode()).

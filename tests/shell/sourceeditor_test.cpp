@@ -1,13 +1,23 @@
+#include "shell/commandmap.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
+#include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QWebEngineHistory>
 
 using namespace TestSupport;
 
@@ -110,6 +120,47 @@ private slots:
         QCOMPARE(previewCopy(), QByteArray("ab\r\n"));
     }
 
+    void changesMadeByTheEditorItselfReachThePreviewCopy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        // Typed "<p>" after "<html>", the caret at the end.
+        QTest::newRow("undo") << "undo" << "<html>"; // typing is one step to undo
+        QTest::newRow("redo") << "redo" << "<html><p>";
+        QTest::newRow("editor's own delete") << "delete" << "<html><";
+        QTest::newRow("editor's own cut") << "cut" << "<html>";
+    }
+    void changesMadeByTheEditorItselfReachThePreviewCopy()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        m_editor->SetSourceText(QStringLiteral("<html>"));
+        QVERIFY(!m_editor->isUndoAvailable()); // a page set is a fresh start
+        m_editor->setCaretSelection(6, 0);
+        m_editor->setFocus();
+        QTest::keyClicks(m_editor, QStringLiteral("<p>"));
+        if (change == QLatin1String("redo"))
+            m_editor->undo();
+        QTRY_COMPARE(previewCopy(), m_editor->text().toUtf8() + "\r\n");
+        const quint64 before = m_editor->previewWrites();
+        // Straight to the editor component, as its own context menu does.
+        if (change == QLatin1String("undo")) {
+            m_editor->undo();
+        } else if (change == QLatin1String("redo")) {
+            m_editor->redo();
+        } else if (change == QLatin1String("delete")) {
+            m_editor->setCaretSelection(7, 2);
+            m_editor->removeSelectedText();
+        } else {
+            m_editor->setCaretSelection(6, 3);
+            m_editor->cut();
+        }
+        QCOMPARE(m_editor->text(), expected);
+        QTRY_COMPARE(previewCopy(), expected.toUtf8() + "\r\n");
+        QTest::qWait(50);
+        QCOMPARE(m_editor->previewWrites(), before + 1);
+    }
+
     void emptyTextWritesJustCrLf()
     {
         m_editor->SetSourceText(QStringLiteral("x"));
@@ -207,6 +258,205 @@ private slots:
         QCOMPARE(preview->title(), QStringLiteral("first"));
         preview->ReloadShownPage();
         QTRY_COMPARE_WITH_TIMEOUT(preview->title(), QStringLiteral("second"), 10000);
+    }
+
+    void maximizedBrowserIsOneWindowOnThePreviewCopy()
+    {
+        m_editor->SetSourceText(QStringLiteral("<html><title>first</title>"));
+        CommandMap::run(*m_window, QStringLiteral("mnumax"));
+        QWidget *form = WindowKit::Registry::instance().find(QStringLiteral("Form35"));
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Maximized Browser"));
+        QCOMPARE(form->size(), WindowKit::twipsSize(11880, 8595));
+        QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("Back"));
+        QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("Command2"))->text(), QStringLiteral("Forward"));
+        auto *browser = form->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        QVERIFY(browser);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("first"), 20000);
+        QCOMPARE(browser->url(), Preview::previewCopyUrl());
+
+        // While it is open the command only brings it forward.
+        m_editor->SetSourceText(QStringLiteral("<html><title>second</title>"));
+        QSignalSpy loads(browser, &QWebEngineView::loadStarted);
+        m_window->activateWindow();
+        CommandMap::run(*m_window, QStringLiteral("mnumax"));
+        QCOMPARE(WindowKit::Registry::instance().find(QStringLiteral("Form35")), form);
+        QVERIFY(form->isVisible());
+        QTest::qWait(300);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(browser->title(), QStringLiteral("first"));
+
+        // Closed and opened anew, it shows the current source.
+        QPointer<QWidget> closed = form;
+        form->close();
+        QTRY_VERIFY(closed.isNull());
+        CommandMap::run(*m_window, QStringLiteral("mnumax"));
+        form = WindowKit::Registry::instance().find(QStringLiteral("Form35"));
+        QVERIFY(form);
+        browser = form->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("second"), 20000);
+        form->close();
+    }
+
+    void maximizedBrowserBackAndForward_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("shown"); // "copy" (the preview copy) or "other"
+        // The browser has shown the preview copy, then another page.
+        QTest::newRow("back") << QStringList{"Command1"} << "copy";
+        QTest::newRow("back, forward") << QStringList{"Command1", "Command2"} << "other";
+        QTest::newRow("forward at the end does nothing") << QStringList{"Command2"} << "other";
+        QTest::newRow("back past the start does nothing") << QStringList{"Command1", "Command1"} << "copy";
+    }
+    void maximizedBrowserBackAndForward()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, shown);
+        m_folder->write(QStringLiteral("other.html"), "<html><title>other</title>");
+        m_editor->SetSourceText(QStringLiteral("<html><title>copy</title>"));
+        m_window->MaximizeBrowser();
+        QWidget *form = WindowKit::Registry::instance().find(QStringLiteral("Form35"));
+        QVERIFY(form);
+        auto *browser = form->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("copy"), 20000);
+        browser->load(QUrl::fromLocalFile(m_folder->file(QStringLiteral("other.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("other"), 20000);
+        for (const QString &button : clicks) {
+            QTest::mouseClick(form->findChild<QPushButton *>(button), Qt::LeftButton);
+            QTest::qWait(300);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), shown, 20000);
+        QCOMPARE(browser->history()->count(), 2);
+        form->close();
+    }
+
+    void backupTimerWritesTheSourceText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("windowEnabled");
+        QTest::newRow("page") << "<html>\r\n<p>kept</p>" << true;
+        QTest::newRow("empty text") << "" << true;
+        QTest::newRow("window disabled") << "<html>" << false;
+    }
+    void backupTimerWritesTheSourceText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, windowEnabled);
+        auto *timer = m_window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 30000);
+        QVERIFY(timer->isActive());
+        m_editor->SetSourceText(text);
+        m_window->setEnabled(windowEnabled);
+        timer->setInterval(50);
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->read(QStringLiteral("Backupsave.tsd")), text.toUtf8() + "\r\n", 5000);
+    }
+
+    void clockShowsTheGeneralDate()
+    {
+        m_window->createStatusPanel();
+        auto *panel = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->findChild<QLabel *>(QStringLiteral("Date"));
+        QVERIFY(panel);
+        auto *timer = m_window->findChild<QTimer *>(QStringLiteral("Timer2"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 1000);
+        panel->setText(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->text().isEmpty(), 5000);
+        QCOMPARE(panel->width(), WindowKit::twips(1600));
+        // The tick may have come a second before this look.
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY2(panel->text() == MainWindow::generalDate(now) || panel->text() == MainWindow::generalDate(now.addSecs(-1)),
+                 qPrintable(panel->text()));
+    }
+
+    void generalDate_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("timeShown"); // empty: the date alone
+        QTest::newRow("midnight") << QTime(0, 0, 0) << "";
+        QTest::newRow("a second past midnight") << QTime(0, 0, 1) << "00:01";
+        QTest::newRow("afternoon") << QTime(15, 42, 7) << "42:07";
+        QTest::newRow("a second before midnight") << QTime(23, 59, 59) << "59:59";
+    }
+    void generalDate()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, timeShown);
+        const QDate day(2024, 2, 29);
+        const QString date = QLocale::system().toString(day, QLocale::ShortFormat);
+        const QString shown = MainWindow::generalDate(QDateTime(day, time));
+        if (timeShown.isEmpty()) {
+            QCOMPARE(shown, date);
+        } else {
+            QVERIFY2(shown.startsWith(date + QLatin1Char(' ')), qPrintable(shown));
+            QVERIFY2(shown.contains(timeShown), qPrintable(shown));
+        }
+    }
+
+    void stateFileThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("program folder removed") << "removed";
+        QTest::newRow("disk full") << "full";
+    }
+    void stateFileThatCannotBeWritten()
+    {
+        QFETCH(QString, how);
+        auto *status = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+        m_editor->SetSourceText(QStringLiteral("<html>"));
+        if (how == QLatin1String("removed")) {
+            QVERIFY(QDir(m_folder->path()).removeRecursively());
+        } else {
+            for (const char *name : {"tempfile.tsd", "Backupsave.tsd"}) {
+                QFile::remove(m_folder->file(QString::fromLatin1(name)));
+                QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_folder->file(QString::fromLatin1(name))));
+            }
+        }
+        QStringList notices;
+        connect(status, &QStatusBar::messageChanged, this, [&](const QString &m) {
+            if (!m.isEmpty())
+                notices << m;
+        });
+        m_editor->setCaretSelection(6, 0);
+        m_editor->setFocus();
+        QTest::keyClicks(m_editor, QStringLiteral("<p>"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html><p>"));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QStringLiteral("tempfile.tsd")), qPrintable(notices.first()));
+
+        auto *backup = m_window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        backup->setInterval(20);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 5000);
+        QVERIFY2(notices.last().contains(QStringLiteral("Backupsave.tsd")), qPrintable(notices.last()));
+        QTest::qWait(200); // several more backups, no more notices
+        QTest::keyClicks(m_editor, QStringLiteral("x"));
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(m_editor->text(), QStringLiteral("<html><p>x"));
+    }
+
+    void programFolderThatCannotBeWritten()
+    {
+        m_window.reset();
+        // A folder below a plain file can never be created or written.
+        m_folder->write(QStringLiteral("plain"), "x");
+        const QString unwritable = m_folder->file(QStringLiteral("plain/program"));
+        qputenv("TAGSMITH_PROGRAM_FOLDER", unwritable.toUtf8());
+        ProgramFolder::init();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
+        const QString notice = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage();
+        QVERIFY2(notice.contains(QDir::toNativeSeparators(unwritable)), qPrintable(notice));
+        // Editing goes on, with the working files kept elsewhere.
+        const QString copy = ProgramFolder::statePath(QStringLiteral("tempfile.tsd"));
+        QVERIFY(!copy.startsWith(m_folder->path()));
+        QVERIFY2(notice.contains(QDir::toNativeSeparators(QFileInfo(copy).path())), qPrintable(notice));
+        m_editor->SetSourceText(QStringLiteral("<html>elsewhere"));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("<html>elsewhere\r\n"));
+        file.close();
+        QFile::remove(copy);
     }
 };
 

@@ -1,0 +1,143 @@
+// How fast the source editor takes a keystroke and a whole page, the preview
+// copy written each time, against a plain write of as many bytes to the same
+// folder in the same run.
+#include "shell/application.h"
+#include "shell/programfolder.h"
+#include "shell/sourceeditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+namespace {
+QTemporaryDir *g_folder = nullptr;
+SourceEditor *g_editor = nullptr;
+
+// A page of ordinary HTML lines of about the given size.
+QByteArray generatedPage(qsizetype bytes)
+{
+    QByteArray page = "<html>\r\n<head><title>Generated page</title></head>\r\n<body bgcolor = '#FFFFFF'>\r\n";
+    for (int n = 1; page.size() < bytes; ++n) {
+        page += "<p align = 'left'><font size = '3'>Paragraph " + QByteArray::number(n)
+              + " with <b>bold</b>, <i>italic</i> and <a href = 'page" + QByteArray::number(n % 97)
+              + ".html'>a link</a>.</font></p>\r\n";
+    }
+    page.truncate(bytes);
+    return page;
+}
+
+const QByteArray &pageOfSize(qsizetype bytes)
+{
+    static std::map<qsizetype, QByteArray> pages;
+    auto it = pages.find(bytes);
+    if (it == pages.end())
+        it = pages.emplace(bytes, generatedPage(bytes)).first;
+    return it->second;
+}
+
+void loadPage(qsizetype bytes)
+{
+    g_editor->SetSourceBytes(pageOfSize(bytes));
+    // The caret in the middle: the editor's text buffer has to move its gap
+    // there and back for the preview copy.
+    g_editor->setCaretSelection(bytes / 2, 0);
+    QCoreApplication::processEvents();
+}
+
+void BM_InsertAtCaret(benchmark::State &state)
+{
+    loadPage(state.range(0));
+    for (auto _ : state) {
+        g_editor->InsertAtCaret(QStringLiteral("x"));
+        QCoreApplication::processEvents(); // the repaint belongs to the keystroke
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_TypedKey(benchmark::State &state)
+{
+    loadPage(state.range(0));
+    g_editor->setFocus();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(g_editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(g_editor, &release);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The baseline: the same number of bytes as the preview copy, written to the
+// same folder with a plain file write.
+void BM_PlainWrite(benchmark::State &state)
+{
+    const QByteArray bytes = pageOfSize(state.range(0)) + "\r\n";
+    const QString path = g_folder->filePath(QStringLiteral("plainwrite.tsd"));
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the baseline file");
+            break;
+        }
+        file.close();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SetSourceText(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(pageOfSize(state.range(0)));
+    for (auto _ : state) {
+        g_editor->SetSourceText(text);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SetSourceBytes(benchmark::State &state)
+{
+    const QByteArray &bytes = pageOfSize(state.range(0));
+    for (auto _ : state) {
+        g_editor->SetSourceBytes(bytes);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+constexpr qsizetype k10KB = 10 * 1024;
+constexpr qsizetype k1MB = 1024 * 1024;
+constexpr qsizetype k10MB = 10 * 1024 * 1024;
+} // namespace
+
+BENCHMARK(BM_PlainWrite)->Arg(k10KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertAtCaret)->Arg(k10KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypedKey)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetSourceText)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetSourceBytes)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application::prepareEnvironment();
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    g_folder = &folder;
+    qputenv("TAGSMITH_PROGRAM_FOLDER", folder.path().toUtf8());
+    ProgramFolder::init();
+    SourceEditor editor;
+    editor.resize(1000, 600);
+    editor.show();
+    g_editor = &editor;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// Fetches the whole body of a web page and waits for it, as Open From Web
+// Page needs. While it waits a modal progress window with a Cancel button
+// comes up (after a short moment, so a quick fetch does not flash one), and
+// the user's input to the other windows is held back; timers keep running.
+class WebFetch
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        QByteArray text; // the body decoded to UTF-8
+        QString error;   // why it failed, for a message to the user
+    };
+
+    explicit WebFetch(QWidget *parent);
+
+    // The address the user typed, made into a URL: surrounding blanks are
+    // dropped and one without a scheme gets "http://". Only http and https
+    // are accepted; anything else leaves the URL invalid and says why.
+    static QUrl addressToUrl(const QString &address, QString *error);
+
+    Result fetch(const QUrl &url);
+
+    // How long a transfer may go without receiving anything before it is
+    // given up, for every fetch from now on.
+    static int idleLimitMs();
+    static void setIdleLimitMs(int ms);
+    // Larger bodies are refused rather than filling the memory.
+    static constexpr qint64 kMaxBodyBytes = qint64(64) * 1024 * 1024;
+    static constexpr int kMaxRedirects = 10;
+
+    // The body as UTF-8, decoded by the charset of the Content-Type header,
+    // else by the one the page declares in a meta tag, else as files are
+    // decoded (UTF-8 when valid, otherwise Windows-1252).
+    static QByteArray decodeBody(const QByteArray &body, const QByteArray &contentType);
+    // The charset a page declares in its first bytes, lower case, or empty.
+    static QByteArray declaredCharset(const QByteArray &body);
+
+private:
+    QWidget *m_parent;
+};

@@ -1,0 +1,614 @@
+#include "shell/mainwindow.h"
+#include "shell/preview.h"
+#include "shell/sourceeditor.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace TestSupport;
+using Action = ModalAnswers::Action;
+
+namespace {
+const QStringList kDocumentFilters = {"All Files (*.*)", "HTML Files (*.html)", "HTML Files (*.htm)",
+                                      "Tagsmith Files (*.tsp)", "Text Files (*.txt)"};
+const QStringList kAllFilesFilter = {"All Files (*.*)"};
+
+// What a file dialog looked like when it came up.
+struct DialogSeen
+{
+    QString objectName;
+    QStringList filters;
+    QString selectedFilter;
+    QString fileName; // the name in its name box
+    QString directory;
+    bool save = false;
+    bool native = true;
+    bool confirmsOverwrite = true;
+    QString defaultSuffix;
+    QFileDialog *dialog = nullptr;
+};
+
+Action inspect(DialogSeen *seen, Action then)
+{
+    return [seen, then](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (dialog) {
+            seen->dialog = dialog;
+            seen->objectName = dialog->objectName();
+            seen->filters = dialog->nameFilters();
+            seen->selectedFilter = dialog->selectedNameFilter();
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                seen->fileName = edit->text();
+            seen->directory = dialog->directory().absolutePath();
+            seen->save = dialog->acceptMode() == QFileDialog::AcceptSave;
+            seen->native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+            seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            seen->defaultSuffix = dialog->defaultSuffix();
+        }
+        then(modal);
+    };
+}
+
+// Types a whole path into the name box, as a user may, folders included.
+Action typePath(const QString &path)
+{
+    return [path](QWidget *modal) {
+        if (auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(path);
+        static_cast<QDialog *>(modal)->accept();
+    };
+}
+
+// Chooses the file, then something else takes its place before the command
+// reads or writes it.
+Action chooseThen(const QString &path, const std::function<void()> &meanwhile)
+{
+    return [path, meanwhile](QWidget *modal) {
+        chooseFile(path)(modal);
+        meanwhile();
+    };
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+class DocumentFilesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderSandbox> m_folder;
+    std::unique_ptr<QTemporaryDir> m_docs;
+    std::unique_ptr<MainWindow> m_window;
+    SourceEditor *m_editor = nullptr;
+    Preview *m_preview = nullptr;
+
+    QString doc(const QString &name) const { return m_docs->filePath(name); }
+    QByteArray previewCopy() const { return m_folder->read(QStringLiteral("tempfile.tsd")); }
+
+    void runCommand(const QString &command)
+    {
+        if (command == QLatin1String("open"))
+            m_window->Open();
+        else if (command == QLatin1String("save"))
+            m_window->SaveAs();
+        else if (command == QLatin1String("add"))
+            m_window->AddTextFromFile();
+        else if (command == QLatin1String("new"))
+            m_window->New();
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown command ") + command));
+    }
+
+    void openThenSave(const QString &from, const QString &to)
+    {
+        {
+            ModalAnswers answers({chooseFile(from)});
+            m_window->Open();
+            QVERIFY(answers.allAnswered());
+        }
+        ModalAnswers answers({chooseFile(to)});
+        QVERIFY(m_window->SaveAs());
+        QVERIFY(answers.allAnswered());
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolderSandbox>();
+        m_docs = std::make_unique<QTemporaryDir>();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
+        m_preview = m_window->findChild<Preview *>(QStringLiteral("Pageview"));
+        QVERIFY(m_editor && m_preview);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_docs.reset();
+        m_folder.reset();
+    }
+
+    void fileDialogAsEachCommandShowsIt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << "open" << kDocumentFilters << "HTML Files (*.html)" << false;
+        QTest::newRow("save as") << "save" << kDocumentFilters << "HTML Files (*.html)" << true;
+        QTest::newRow("add text from file") << "add" << kAllFilesFilter << "All Files (*.*)" << false;
+    }
+    void fileDialogAsEachCommandShowsIt()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, filters);
+        QFETCH(QString, selected);
+        QFETCH(bool, save);
+        m_editor->SetSourceText(QStringLiteral("<html>kept"));
+        const quint64 writes = m_editor->previewWrites();
+        const QUrl shown = m_preview->url();
+        const QStringList before = QDir(m_docs->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+        DialogSeen seen;
+        ModalAnswers answers({inspect(&seen, pressCancel())});
+        runCommand(command);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seen.objectName, QStringLiteral("CommonDialog1"));
+        QCOMPARE(seen.dialog, m_window->fileDialog()); // one dialog shared by the commands
+        QCOMPARE(seen.filters, filters);
+        QCOMPARE(seen.selectedFilter, selected);
+        QCOMPARE(seen.save, save);
+        QVERIFY(!seen.native);
+        QVERIFY(!seen.confirmsOverwrite);
+        QCOMPARE(seen.defaultSuffix, QString());
+        QCOMPARE(seen.fileName, QString()); // nothing chosen before
+
+        // Cancelled: no effect at all.
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>kept"));
+        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_preview->url(), shown);
+        QCOMPARE(QDir(m_docs->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    }
+
+    void fileDialogStartsWithTheLastChosenName_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("save, then open") << "save" << "open";
+        QTest::newRow("open, then save") << "open" << "save";
+        QTest::newRow("add, then save") << "add" << "save";
+        QTest::newRow("save, then save") << "save" << "save";
+        QTest::newRow("save, then add") << "save" << "add";
+    }
+    void fileDialogStartsWithTheLastChosenName()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        // A name whose extension differs from the filter the dialog opens
+        // with, and a file without a dot that "*.*" must still list.
+        const QString chosen = doc(QStringLiteral("notes.txt"));
+        writeFile(chosen, "text");
+        writeFile(doc(QStringLiteral("README")), "x");
+        {
+            ModalAnswers answers({chooseFile(chosen)});
+            runCommand(first);
+            QVERIFY(answers.allAnswered());
+        }
+        DialogSeen seen;
+        ModalAnswers answers({inspect(&seen, pressCancel())});
+        runCommand(second);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seen.fileName, QStringLiteral("notes.txt"));
+        QCOMPARE(seen.directory, QDir(m_docs->path()).absolutePath());
+        QCOMPARE(fileBytes(chosen), first == QLatin1String("save") ? QByteArray("\r\n") : QByteArray("text"));
+    }
+
+    void allFilesFilterListsFilesWithoutExtension()
+    {
+        writeFile(doc(QStringLiteral("README")), "plain");
+        writeFile(doc(QStringLiteral("page.html")), "<p>");
+        QStringList listed;
+        ModalAnswers answers({[&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            dialog->setDirectory(m_docs->path());
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            const QModelIndex root = model->index(m_docs->path());
+            waitFor([&] { return model->rowCount(root) >= 2; }, 5000);
+            // Rows the filter hides stay in the model but are disabled.
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex index = model->index(row, 0, root);
+                if (model->flags(index) & Qt::ItemIsEnabled)
+                    listed << index.data().toString();
+            }
+            pressCancel()(modal);
+        }});
+        m_window->AddTextFromFile();
+        QVERIFY(answers.allAnswered());
+        listed.sort();
+        QCOMPARE(listed, QStringList({"README", "page.html"}));
+    }
+
+    void saveAs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("new file") << "page.html" << QByteArray() << "<html>\r\n<b>x</b>" << QByteArray("<html>\r\n<b>x</b>\r\n");
+        QTest::newRow("existing file replaced without a question")
+            << "page.html" << QByteArray("a much longer former content") << "<p>" << QByteArray("<p>\r\n");
+        QTest::newRow("no extension added") << "page" << QByteArray() << "<html>" << QByteArray("<html>\r\n");
+        QTest::newRow("other extension kept") << "page.tsp" << QByteArray() << "<html>" << QByteArray("<html>\r\n");
+        QTest::newRow("empty text gives just CR LF") << "empty.html" << QByteArray() << "" << QByteArray("\r\n");
+        QTest::newRow("non-ASCII written as UTF-8")
+            << "u.html" << QByteArray() << QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac") << QByteArray("caf\xc3\xa9 \xe2\x82\xac\r\n");
+    }
+    void saveAs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, existing);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        if (!existing.isEmpty())
+            writeFile(doc(name), existing);
+        m_editor->SetSourceText(text);
+        // The second answer only comes into play if a question followed the
+        // dialog, which must not happen.
+        ModalAnswers answers({chooseFile(doc(name)), pressCancel()});
+        QVERIFY(m_window->SaveAs());
+        QCOMPARE(answers.answered(), 1);
+        QCOMPARE(fileBytes(doc(name)), written);
+        QCOMPARE(QDir(m_docs->path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(m_editor->text(), text);
+    }
+
+    void saveAsCancelledWritesNothing()
+    {
+        ModalAnswers answers({pressCancel()});
+        QVERIFY(!m_window->SaveAs());
+        QVERIFY(answers.allAnswered());
+        QVERIFY(QDir(m_docs->path()).isEmpty());
+    }
+
+    void saveAsThatCannotWrite_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("folder in place of the file") << "folder";
+    }
+    void saveAsThatCannotWrite()
+    {
+        QFETCH(QString, how);
+        m_editor->SetSourceText(QStringLiteral("<html>precious"));
+        QString target;
+        Action choose;
+        if (how == QLatin1String("missing folder")) {
+            target = doc(QStringLiteral("no such folder/page.html"));
+            choose = typePath(target);
+        } else {
+            target = doc(QStringLiteral("page.html"));
+            choose = chooseThen(target, [target] { QDir().mkpath(target); });
+        }
+        ModalAnswers answers({choose, pressButton(QStringLiteral("OK"))});
+        QVERIFY(!m_window->SaveAs());
+        QVERIFY(answers.allAnswered());
+        QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(target)), qPrintable(answers.texts().value(1)));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>precious"));
+        QVERIFY(!QFileInfo(target).isFile());
+    }
+
+    void open_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("source"); // UTF-8
+        QTest::newRow("UTF-8 taken as it is") << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n")
+                                             << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n");
+        QTest::newRow("Windows-1252 when not UTF-8") << QByteArray("<p>caf\xe9 \x80 \x96</p>")
+                                                    << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x93</p>");
+        QTest::newRow("line breaks kept as they are") << QByteArray("a\nb\r\nc\r") << QByteArray("a\nb\r\nc\r");
+        QTest::newRow("empty file") << QByteArray() << QByteArray();
+        QTest::newRow("NUL bytes kept") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+    }
+    void open()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, source);
+        writeFile(doc(QStringLiteral("in.html")), file);
+        m_editor->SetSourceText(QStringLiteral("former text"));
+        m_editor->setCaretSelection(3, 2);
+        QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
+        ModalAnswers answers({chooseFile(doc(QStringLiteral("in.html")))});
+        m_window->Open();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(m_editor->sourceBytes(), source);
+        QCOMPARE(m_editor->caretPosition(), 0);
+        QCOMPARE(m_editor->selectionLength(), 0);
+        QCOMPARE(previewCopy(), source + "\r\n");
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+    }
+
+    void addTextFromFileGoesToTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("added"); // UTF-8
+        QTest::newRow("UTF-8") << QByteArray("<b>\xc3\xa9</b>\r\n") << QByteArray("<b>\xc3\xa9</b>\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("<b>\xe9\x99</b>") << QByteArray("<b>\xc3\xa9\xe2\x84\xa2</b>");
+        QTest::newRow("empty file") << QByteArray() << QByteArray();
+    }
+    void addTextFromFileGoesToTheEnd()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, added);
+        writeFile(doc(QStringLiteral("part.txt")), file);
+        m_editor->SetSourceText(QStringLiteral("<html>\r\n<body>"));
+        m_editor->setCaretSelection(2, 3);
+        QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
+        ModalAnswers answers({chooseFile(doc(QStringLiteral("part.txt")))});
+        m_window->AddTextFromFile();
+        QVERIFY(answers.allAnswered());
+        const QByteArray expected = "<html>\r\n<body>" + added;
+        QCOMPARE(m_editor->sourceBytes(), expected);
+        QCOMPARE(m_editor->caretPosition(), 0);
+        QCOMPARE(m_editor->selectionLength(), 0);
+        QCOMPARE(previewCopy(), expected + "\r\n");
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+    }
+
+    void readThatFails_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        for (const char *command : {"open", "add"}) {
+            QTest::addRow("%s: file gone", command) << command << "gone" << "does not exist";
+            QTest::addRow("%s: folder in its place", command) << command << "folder" << "folder";
+            QTest::addRow("%s: named pipe", command) << command << "fifo" << "not a regular file";
+        }
+    }
+    void readThatFails()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const QString path = doc(QStringLiteral("victim.html"));
+        Action choose;
+        if (how == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            choose = chooseFile(path);
+        } else {
+            writeFile(path, "<p>was here</p>");
+            choose = chooseThen(path, [path, how] {
+                QFile::remove(path);
+                if (how == QLatin1String("folder"))
+                    QDir().mkpath(path);
+            });
+        }
+        m_editor->SetSourceText(QStringLiteral("<html>unchanged"));
+        m_editor->setCaretSelection(2, 1);
+        const quint64 writes = m_editor->previewWrites();
+        const QUrl shown = m_preview->url();
+        ModalAnswers answers({choose, pressButton(QStringLiteral("OK"))});
+        runCommand(command);
+        QVERIFY(answers.allAnswered());
+        const QString message = answers.texts().value(1);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>unchanged"));
+        QCOMPARE(m_editor->selectionLength(), 1);
+        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_preview->url(), shown);
+    }
+
+    void roundTrips_data()
+    {
+        QTest::addColumn<QByteArray>("original"); // the file first opened
+        QTest::addColumn<QByteArray>("saved");    // what Save As writes after opening it
+        QTest::newRow("grows by one CR LF") << QByteArray("<html>\r\n") << QByteArray("<html>\r\n\r\n");
+        QTest::newRow("UTF-8 comes back byte for byte")
+            << QByteArray("<p>\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80</p>") << QByteArray("<p>\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80</p>\r\n");
+        QTest::newRow("Windows-1252 is saved as UTF-8") << QByteArray("caf\xe9") << QByteArray("caf\xc3\xa9\r\n");
+    }
+    void roundTrips()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QByteArray, saved);
+        writeFile(doc(QStringLiteral("a.html")), original);
+        openThenSave(doc(QStringLiteral("a.html")), doc(QStringLiteral("b.html")));
+        QCOMPARE(fileBytes(doc(QStringLiteral("b.html"))), saved);
+        // Once more: each save adds one CR LF.
+        openThenSave(doc(QStringLiteral("b.html")), doc(QStringLiteral("c.html")));
+        QCOMPARE(fileBytes(doc(QStringLiteral("c.html"))), saved + "\r\n");
+    }
+
+    void newDocument_data()
+    {
+        QTest::addColumn<QString>("question"); // the answer to the save question
+        QTest::addColumn<QString>("dialog");   // then, in the file dialog
+        QTest::addColumn<QByteArray>("saved"); // what the offered save wrote
+        QTest::newRow("no save") << "&No" << "" << QByteArray("<missing>");
+        QTest::newRow("save, then cancel the dialog") << "&Yes" << "cancel" << QByteArray("<missing>");
+        QTest::newRow("save") << "&Yes" << "choose" << QByteArray("<p>old page</p>\r\n");
+    }
+    void newDocument()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, dialog);
+        QFETCH(QByteArray, saved);
+        QList<Action> answers{pressButton(question)};
+        if (dialog == QLatin1String("cancel"))
+            answers << pressCancel();
+        else if (dialog == QLatin1String("choose"))
+            answers << chooseFile(doc(QStringLiteral("old.html")));
+        m_editor->SetSourceText(QStringLiteral("<p>old page</p>"));
+        m_window->RefreshButton();
+        QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
+        m_window->setFormOpened(true);
+
+        ModalAnswers modal(answers);
+        m_window->New();
+        QVERIFY(modal.allAnswered());
+        QCOMPARE(modal.titles().value(0), QStringLiteral("Save"));
+        QCOMPARE(modal.texts().value(0), QStringLiteral("Would you like to save this document?"));
+        QCOMPARE(fileBytes(doc(QStringLiteral("old.html"))), saved);
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+        QCOMPARE(m_editor->caretPosition(), 6);
+        QCOMPARE(previewCopy(), QByteArray("<html>\r\n"));
+        QVERIFY(!m_window->formOpened());
+        // The preview still shows the former page.
+        QTest::qWait(200);
+        QCOMPARE(loads.count(), 0);
+    }
+
+    void printCodeToPdf_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QByteArray many;
+        for (int i = 1; i <= 250; ++i)
+            many += QByteArray("<p>line ") + QByteArray::number(i) + "</p>\r\n";
+        QTest::newRow("many lines over several pages") << many;
+        QTest::newRow("long line not wrapped")
+            << QByteArray("<p>first</p>\r\n<p>") + QByteArray(600, 'w') + "</p>\r\n<p>after</p>";
+        QTest::newRow("LF and CR alone end lines too") << QByteArray("<p>one</p>\n<p>two</p>\r<p>three</p>");
+        QTest::newRow("tabs") << QByteArray("<ul>\r\n\t<li>item</li>\r\n</ul>");
+    }
+    void printCodeToPdf()
+    {
+        QFETCH(QByteArray, source);
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("A printer is installed here; the printout would go to it.");
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext is missing: run scripts/install-deps");
+        m_editor->SetSourceBytes(source);
+        const QString pdf = doc(QStringLiteral("code.pdf"));
+        ModalAnswers answers({pressButton(QStringLiteral("&Yes")), pressButton(QStringLiteral("&Yes")), chooseFile(pdf)});
+        m_window->PrintCode();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(answers.titles().value(0), QStringLiteral("Print Code"));
+        QCOMPARE(answers.texts().value(0), QStringLiteral("Would you like to print the HTML code?"));
+        QVERIFY2(answers.texts().value(1).contains(QStringLiteral("No printer")), qPrintable(answers.texts().value(1)));
+        QCOMPARE(m_editor->sourceBytes(), source);
+
+        // The printed lines, page by page, are the source lines in order,
+        // with every full page holding as many as the first.
+        // The font may join letters such as "fi" into one glyph.
+        const QString text = runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                 .normalized(QString::NormalizationForm_KC);
+        QVERIFY2(!text.isEmpty(), "no text in the printout");
+        QStringList pages = text.split(QLatin1Char('\f'));
+        if (pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        QStringList printed;
+        QList<int> perPage;
+        for (const QString &page : pages) {
+            int count = 0;
+            for (const QString &line : page.split(QLatin1Char('\n'))) {
+                if (line.trimmed().isEmpty())
+                    continue;
+                printed << line.trimmed();
+                ++count;
+            }
+            perPage << count;
+        }
+        QStringList expected;
+        for (const QString &line : QString::fromUtf8(source).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+            if (!line.trimmed().isEmpty())
+                expected << line.trimmed();
+        QCOMPARE(printed.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            // A long line is cut at the page's edge, never carried on below.
+            if (expected[i].size() > 100)
+                QVERIFY2(expected[i].startsWith(printed[i]) && printed[i].size() > 20, qPrintable(printed[i]));
+            else
+                QCOMPARE(printed[i], expected[i]);
+        }
+        for (int i = 0; i + 1 < perPage.size(); ++i)
+            QCOMPARE(perPage[i], perPage.first());
+        if (source.count('\n') > 200)
+            QVERIFY(pages.size() > 1);
+    }
+
+    void printCodeThatDoesNotPrint_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answerCount");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("No to printing") << "no print" << 1 << false;
+        QTest::newRow("No to the PDF file") << "no pdf" << 2 << false;
+        QTest::newRow("PDF dialog cancelled") << "cancel" << 3 << false;
+        QTest::newRow("PDF in a missing folder") << "missing folder" << 4 << true;
+    }
+    void printCodeThatDoesNotPrint()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answerCount);
+        QFETCH(bool, message);
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("A printer is installed here; the printout would go to it.");
+        m_editor->SetSourceText(QStringLiteral("<html>code"));
+        const QString pdf = doc(QStringLiteral("missing/code.pdf"));
+        QList<Action> all{pressButton(QStringLiteral("&Yes")), pressButton(QStringLiteral("&Yes")), typePath(pdf),
+                          pressButton(QStringLiteral("OK"))};
+        if (how == QLatin1String("no print"))
+            all[0] = pressButton(QStringLiteral("&No"));
+        else if (how == QLatin1String("no pdf"))
+            all[1] = pressButton(QStringLiteral("&No"));
+        else if (how == QLatin1String("cancel"))
+            all[2] = pressCancel();
+        ModalAnswers answers(all.mid(0, answerCount));
+        m_window->PrintCode();
+        QVERIFY(answers.allAnswered());
+        if (message)
+            QVERIFY2(answers.texts().value(3).contains(QStringLiteral("could not be printed")),
+                     qPrintable(answers.texts().value(3)));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>code"));
+        QVERIFY(QDir(m_docs->path()).isEmpty());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    DocumentFilesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "documentfiles_test.moc"

@@ -1,0 +1,355 @@
+#include "shell/mainwindow.h"
+#include "shell/preview.h"
+#include "shell/sourceeditor.h"
+#include "shell/webfetch.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebEnginePage>
+
+using namespace TestSupport;
+using Action = ModalAnswers::Action;
+
+namespace {
+// A small web server on 127.0.0.1 with a fixed set of pages, each a
+// function that answers on the socket (or keeps silent).
+class PageServer : public QObject
+{
+public:
+    using Page = std::function<void(QTcpSocket *)>;
+
+    PageServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    void add(const QString &path, Page page) { m_pages.insert(path, std::move(page)); }
+    int hits(const QString &path) const { return m_hits.value(path); }
+    int requests() const { return m_requests; }
+
+    static Page reply(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
+    {
+        return [=](QTcpSocket *socket) {
+            socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
+                          + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        };
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            *request += socket->readAll();
+            if (request->startsWith('\x16')) { // a TLS greeting to a plain server
+                socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
+            if (!request->contains("\r\n\r\n"))
+                return;
+            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
+            const QString path = QString::fromLatin1(words.value(1));
+            request->clear();
+            ++m_requests;
+            ++m_hits[path];
+            const Page page = m_pages.value(path, reply("404 Not Found", "Content-Type: text/html\r\n", "<h1>none</h1>"));
+            page(socket);
+        });
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Page> m_pages;
+    QHash<QString, int> m_hits;
+    int m_requests = 0;
+};
+
+// A port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class WebFetchTest : public QObject
+{
+    Q_OBJECT
+    PageServer m_server;
+    std::unique_ptr<ProgramFolderSandbox> m_folder;
+    std::unique_ptr<MainWindow> m_window;
+    SourceEditor *m_editor = nullptr;
+    Preview *m_preview = nullptr;
+
+    QString address(QString text) const
+    {
+        return text.replace(QStringLiteral("%PORT%"), QString::number(m_server.port()))
+            .replace(QStringLiteral("%CLOSED%"), QString::number(closedPort()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QByteArray latin("<html><p>caf\xe9 \x80</p></html>");
+        m_server.add("/latin", PageServer::reply("200 OK", "Content-Type: text/html; charset=ISO-8859-1\r\n", latin));
+        m_server.add("/koi8", PageServer::reply("200 OK", "Content-Type: text/html;charset=\"koi8-r\"\r\n",
+                                                 "<p>\xf0\xd2\xc9\xd7\xc5\xd4</p>"));
+        m_server.add("/meta", PageServer::reply("200 OK", "Content-Type: text/html\r\n",
+                                                 "<html><head><meta charset=\"windows-1252\"></head>\x93q\x94</html>"));
+        m_server.add("/utf8", PageServer::reply("200 OK", "Content-Type: text/html\r\n", "<p>caf\xc3\xa9</p>"));
+        m_server.add("/raw", PageServer::reply("200 OK", "", "<p>caf\xe9</p>"));
+        m_server.add("/moved", PageServer::reply("302 Found", "Location: /utf8\r\n", ""));
+        m_server.add("/loop", PageServer::reply("302 Found", "Location: /loop\r\n", ""));
+        m_server.add("/error", PageServer::reply("500 Internal Server Error", "", "oops"));
+        m_server.add("/stall", [](QTcpSocket *) {});
+        m_server.add("/stall-after-headers", [](QTcpSocket *socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html>");
+        });
+        m_server.add("/declared-huge", [](QTcpSocket *socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(WebFetch::kMaxBodyBytes + 1)
+                          + "\r\n\r\n<html>");
+        });
+        m_server.add("/streamed-huge", [](QTcpSocket *socket) {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            socket->write(QByteArray(WebFetch::kMaxBodyBytes + 4096, 'x'));
+            socket->disconnectFromHost();
+        });
+    }
+
+    void init()
+    {
+        WebFetch::setIdleLimitMs(30000);
+        m_folder = std::make_unique<ProgramFolderSandbox>();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
+        m_preview = m_window->findChild<Preview *>(QStringLiteral("Pageview"));
+        QVERIFY(m_editor && m_preview);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_folder.reset();
+    }
+
+    void addressToUrl_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("url"); // empty: refused
+        QTest::newRow("http kept") << "http://example.com/a" << "http://example.com/a";
+        QTest::newRow("https kept") << "HTTPS://example.com/" << "https://example.com/";
+        QTest::newRow("no scheme gets http") << "www.example.com/page.html" << "http://www.example.com/page.html";
+        QTest::newRow("host and port without scheme") << "localhost:8080/x" << "http://localhost:8080/x";
+        QTest::newRow("address and port without scheme") << "127.0.0.1:81" << "http://127.0.0.1:81";
+        QTest::newRow("blanks around dropped") << "  example.com  " << "http://example.com";
+        QTest::newRow("ftp refused") << "ftp://example.com/file" << "";
+        QTest::newRow("file refused") << "file:///etc/passwd" << "";
+        QTest::newRow("mailto refused") << "mailto:someone@example.com" << "";
+        QTest::newRow("no host") << "http://" << "";
+        QTest::newRow("bad port") << "example.com:99999" << "";
+    }
+    void addressToUrl()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, url);
+        QString error;
+        const QUrl made = WebFetch::addressToUrl(typed, &error);
+        if (url.isEmpty()) {
+            QVERIFY(!made.isValid());
+            QVERIFY(!error.isEmpty());
+        } else {
+            QCOMPARE(made.toString(), url);
+        }
+    }
+
+    void decodeBody_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::newRow("header charset") << QByteArray("\xe9") << QByteArray("text/html; charset=windows-1252")
+                                        << QByteArray("\xc3\xa9");
+        QTest::newRow("Latin-1 read as Windows-1252") << QByteArray("\x80") << QByteArray("text/html; charset=iso-8859-1")
+                                                      << QByteArray("\xe2\x82\xac");
+        QTest::newRow("header beats meta") << QByteArray("<meta charset=utf-8>\xe9") << QByteArray("text/html; charset=latin1")
+                                           << QByteArray("<meta charset=utf-8>\xc3\xa9");
+        QTest::newRow("meta charset") << QByteArray("<meta charset=\"ISO-8859-2\">\xb1") << QByteArray("text/html")
+                                      << QByteArray("<meta charset=\"ISO-8859-2\">\xc4\x85");
+        QTest::newRow("meta http-equiv") << QByteArray("<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=koi8-r'>\xc1")
+                                         << QByteArray() << QByteArray("<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=koi8-r'>\xd0\xb0");
+        QTest::newRow("nothing declared, UTF-8") << QByteArray("\xc3\xa9") << QByteArray("text/html")
+                                                 << QByteArray("\xc3\xa9");
+        QTest::newRow("nothing declared, not UTF-8") << QByteArray("\xe9\x99") << QByteArray()
+                                                     << QByteArray("\xc3\xa9\xe2\x84\xa2");
+        QTest::newRow("unknown charset read as a file") << QByteArray("\xe9") << QByteArray("text/html; charset=x-nonsense")
+                                                        << QByteArray("\xc3\xa9");
+        QTest::newRow("declared UTF-8 that is not") << QByteArray("a\xff") << QByteArray("text/html; charset=UTF-8")
+                                                    << QByteArray("a\xef\xbf\xbd");
+    }
+    void decodeBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, utf8);
+        QCOMPARE(WebFetch::decodeBody(body, contentType), utf8);
+    }
+
+    void openFromWebPage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("idleMs");
+        // "wait": the progress window must come up; "cancel": it comes up and
+        // is cancelled; empty: it may come up for a slow transfer.
+        QTest::addColumn<QString>("progress");
+        QTest::addColumn<QByteArray>("source"); // the source text after success
+        QTest::addColumn<QString>("failure");   // part of the message when it fails
+        const int idle = 30000;
+        QTest::newRow("charset from the server") << "http://127.0.0.1:%PORT%/latin" << idle << ""
+                                                 << QByteArray("<html><p>caf\xc3\xa9 \xe2\x82\xac</p></html>") << "";
+        QTest::newRow("quoted charset from the server") << "http://127.0.0.1:%PORT%/koi8" << idle << ""
+                                                        << QByteArray("<p>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82</p>") << "";
+        QTest::newRow("charset from the page") << "http://127.0.0.1:%PORT%/meta" << idle << ""
+                                               << QByteArray("<html><head><meta charset=\"windows-1252\"></head>\xe2\x80\x9cq\xe2\x80\x9d</html>") << "";
+        QTest::newRow("UTF-8 undeclared") << "http://127.0.0.1:%PORT%/utf8" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
+        QTest::newRow("Windows-1252 undeclared") << "http://127.0.0.1:%PORT%/raw" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
+        QTest::newRow("without scheme") << "127.0.0.1:%PORT%/utf8" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
+        QTest::newRow("redirect followed") << "http://127.0.0.1:%PORT%/moved" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
+        QTest::newRow("404") << "http://127.0.0.1:%PORT%/nothing-here" << idle << "" << QByteArray() << "404 Not Found";
+        QTest::newRow("500") << "http://127.0.0.1:%PORT%/error" << idle << "" << QByteArray() << "500 Internal Server Error";
+        QTest::newRow("endless redirects") << "http://127.0.0.1:%PORT%/loop" << idle << "" << QByteArray() << "more than 10";
+        QTest::newRow("refused connection") << "http://127.0.0.1:%CLOSED%/" << idle << "" << QByteArray() << "refused";
+        QTest::newRow("unknown host") << "http://no-such-host.invalid/" << idle << "" << QByteArray() << "could not be found";
+        QTest::newRow("TLS failure") << "https://127.0.0.1:%PORT%/utf8" << idle << "" << QByteArray() << "secure connection";
+        QTest::newRow("not a web address") << "ftp://127.0.0.1:%PORT%/utf8" << idle << "" << QByteArray() << "http://";
+        QTest::newRow("body declared too large") << "http://127.0.0.1:%PORT%/declared-huge" << idle << "" << QByteArray() << "64 MiB";
+        QTest::newRow("body too large") << "http://127.0.0.1:%PORT%/streamed-huge" << idle << "" << QByteArray() << "64 MiB";
+        QTest::newRow("no answer") << "http://127.0.0.1:%PORT%/stall" << 2000 << "wait" << QByteArray() << "sent nothing";
+        QTest::newRow("stalled after the headers")
+            << "http://127.0.0.1:%PORT%/stall-after-headers" << 2000 << "wait" << QByteArray() << "sent nothing";
+        QTest::newRow("cancelled") << "http://127.0.0.1:%PORT%/stall" << idle << "cancel" << QByteArray() << "cancelled";
+    }
+    void openFromWebPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, idleMs);
+        QFETCH(QString, progress);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, failure);
+        WebFetch::setIdleLimitMs(idleMs);
+        typed = address(typed);
+        m_editor->SetSourceText(QStringLiteral("<html>before"));
+        m_editor->setCaretSelection(1, 2);
+        m_window->RefreshButton();
+        QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
+        const quint64 writes = m_editor->previewWrites();
+
+        // After the prompt come, in an order that depends on the speed of the
+        // transfer, the progress window (for a slow one) and a message (when
+        // it fails).
+        QPointer<QProgressDialog> progressWindow;
+        bool sawProgress = false;
+        QStringList messages;
+        const Action whicheverComes = [&](QWidget *modal) {
+            if (auto *window = qobject_cast<QProgressDialog *>(modal)) {
+                sawProgress = true;
+                progressWindow = window;
+                QCOMPARE(window->windowTitle(), QStringLiteral("Open Web Page"));
+                if (progress == QLatin1String("cancel"))
+                    pressButton(QStringLiteral("Cancel"))(modal);
+                return;
+            }
+            messages << modal->windowTitle() + QLatin1Char('|') + qobject_cast<QMessageBox *>(modal)->text();
+            pressButton(QStringLiteral("OK"))(modal);
+        };
+        ModalAnswers answers({typeAndOk(typed), whicheverComes, whicheverComes}, 60000);
+        m_window->OpenFromWebPage();
+        QCOMPARE(answers.titles().value(0), QStringLiteral("Open Web Page"));
+        QCOMPARE(answers.texts().value(0), QStringLiteral("Please enter in the location of the web page to open."));
+        if (!progress.isEmpty())
+            QVERIFY(sawProgress);
+        QVERIFY(progressWindow.isNull() || !progressWindow->isVisible());
+
+        if (!failure.isEmpty()) {
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().startsWith(QStringLiteral("Open Web Page|")), qPrintable(messages.first()));
+            QVERIFY2(messages.first().contains(failure), qPrintable(messages.first()));
+            QCOMPARE(m_editor->text(), QStringLiteral("<html>before"));
+            QCOMPARE(m_editor->selectionLength(), 2);
+            QCOMPARE(m_editor->previewWrites(), writes);
+            QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+            return;
+        }
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(m_editor->sourceBytes(), source);
+        QCOMPARE(m_editor->caretPosition(), 0);
+        QCOMPARE(m_folder->read(QStringLiteral("tempfile.tsd")), source + "\r\n");
+        // The preview shows the address itself, not the preview copy.
+        QString error;
+        QTRY_COMPARE_WITH_TIMEOUT(m_preview->page()->requestedUrl().adjusted(QUrl::StripTrailingSlash),
+                                  WebFetch::addressToUrl(typed, &error).adjusted(QUrl::StripTrailingSlash), 20000);
+    }
+
+    void cancelledOrEmptyPromptDoesNothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("cancelled") << true << "http://127.0.0.1/";
+        QTest::newRow("empty") << false << "";
+        QTest::newRow("blanks only") << false << "   ";
+    }
+    void cancelledOrEmptyPromptDoesNothing()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, typed);
+        m_editor->SetSourceText(QStringLiteral("<html>before"));
+        const quint64 writes = m_editor->previewWrites();
+        const int requests = m_server.requests();
+        // A second answer would catch a message that should not come.
+        ModalAnswers answers({cancel ? pressCancel() : typeAndOk(typed), pressButton(QStringLiteral("OK"))}, 3000);
+        m_window->OpenFromWebPage();
+        QCOMPARE(answers.answered(), 1);
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>before"));
+        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_server.requests(), requests);
+    }
+
+    void reloadAfterwardsFetchesTheWebPageAgain()
+    {
+        ModalAnswers answers({typeAndOk(address(QStringLiteral("http://127.0.0.1:%PORT%/utf8")))});
+        m_window->OpenFromWebPage();
+        QVERIFY(answers.allAnswered());
+        QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_preview->title().isEmpty(), false, 10000);
+        const int hits = m_server.hits(QStringLiteral("/utf8"));
+        m_preview->ReloadShownPage();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.hits(QStringLiteral("/utf8")) > hits, 20000);
+        QCOMPARE(m_preview->url().path(), QStringLiteral("/utf8"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    WebFetchTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "webfetch_test.moc"
