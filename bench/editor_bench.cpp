@@ -38,9 +38,17 @@ const QByteArray &pageOfSize(qsizetype bytes)
     return it->second;
 }
 
+// Undo keeps every replaced page; a benchmark that sets pages in a loop
+// would otherwise measure its growing memory.
+void forgetHistory()
+{
+    g_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+}
+
 void loadPage(qsizetype bytes)
 {
     g_editor->SetSourceBytes(pageOfSize(bytes));
+    forgetHistory();
     // The caret in the middle: the editor's text buffer has to move its gap
     // there and back for the preview copy.
     g_editor->setCaretSelection(bytes / 2, 0);
@@ -93,6 +101,9 @@ void BM_SetSourceText(benchmark::State &state)
     const QString text = QString::fromUtf8(pageOfSize(state.range(0)));
     for (auto _ : state) {
         g_editor->SetSourceText(text);
+        state.PauseTiming();
+        forgetHistory();
+        state.ResumeTiming();
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -103,6 +114,9 @@ void BM_SetSourceBytes(benchmark::State &state)
     const QByteArray &bytes = pageOfSize(state.range(0));
     for (auto _ : state) {
         g_editor->SetSourceBytes(bytes);
+        state.PauseTiming();
+        forgetHistory();
+        state.ResumeTiming();
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -117,19 +117,19 @@ void MainWindow::Open()
     m_preview->RefreshPreview();
 }
 
-bool MainWindow::SaveAs()
+MainWindow::SaveResult MainWindow::SaveAs()
 {
     const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Save);
     if (path.isEmpty())
-        return false;
+        return SaveResult::Cancelled;
     const TextFile::Result r =
         TextFile::writeBytes(path, m_editor->sourceData(), m_editor->sourceSize(), TextFile::Mode::Atomic);
     if (!r.ok) {
         ShowMessage(this, QStringLiteral("Could not save the file %1.\n%2").arg(QDir::toNativeSeparators(path), r.error),
                     QStringLiteral("Tagsmith"));
-        return false;
+        return SaveResult::Failed;
     }
-    return true;
+    return SaveResult::Written;
 }
 
 void MainWindow::AddTextFromFile()

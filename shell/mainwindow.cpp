@@ -62,11 +62,12 @@ void MainWindow::buildLayout()
                        "view what your page will look like. "),
         this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setFixedHeight(twips(255));
+    m_label->setFixedHeight(qMax(twips(255), m_label->sizeHint().height()));
 
     m_refresh = new QPushButton(QStringLiteral("Refresh the browser to update picture."), this);
     m_refresh->setObjectName(QStringLiteral("cmdrefresh"));
-    m_refresh->setFixedSize(WindowKit::twipsSize(2895, 255));
+    // 2895 x 255 twips, or as much as the caption needs in this font.
+    m_refresh->setFixedSize(m_refresh->sizeHint().expandedTo(WindowKit::twipsSize(2895, 255)));
     connect(m_refresh, &QPushButton::clicked, this, &MainWindow::RefreshButton);
 
     m_preview = new Preview(this);
@@ -129,6 +130,16 @@ void MainWindow::createStatusPanel()
     m_statusPanel = new QLabel(generalDate(QDateTime::currentDateTime()), this);
     m_statusPanel->setObjectName(QStringLiteral("Date"));
     statusBar()->addPermanentWidget(m_statusPanel);
+    fitStatusPanel();
+}
+
+void MainWindow::fitStatusPanel()
+{
+    // 1600 twips, or wider where the date and time of this system's format
+    // would not fit.
+    const int needed = m_statusPanel->fontMetrics().horizontalAdvance(m_statusPanel->text())
+                       + 2 * m_statusPanel->margin() + twips(120);
+    m_statusPanel->setFixedWidth(qMax(twips(1600), needed));
 }
 
 void MainWindow::tickClock()
@@ -136,7 +147,7 @@ void MainWindow::tickClock()
     if (!m_statusPanel)
         return;
     m_statusPanel->setText(generalDate(QDateTime::currentDateTime()));
-    m_statusPanel->setFixedWidth(twips(1600));
+    fitStatusPanel();
 }
 
 QString MainWindow::generalDate(const QDateTime &moment)

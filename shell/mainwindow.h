@@ -44,9 +44,10 @@ public:
     // Document commands.
     void New();
     void Open();
-    // True when a file was written; false when the dialog was cancelled or
-    // the write failed (the user has then been told why).
-    bool SaveAs();
+    // Whether a file was written, the dialog cancelled, or the write failed
+    // (the user has then been told why).
+    enum class SaveResult { Written, Cancelled, Failed };
+    SaveResult SaveAs();
     void AddTextFromFile();
     void OpenFromWebPage();
     void PrintCode();
@@ -76,6 +77,7 @@ private:
     void shutDown();
     void buildLayout();
     void tickClock();
+    void fitStatusPanel();
     void writeBackup();
     bool readFileForCommand(const QString &path, QByteArray *utf8);
 

@@ -161,14 +161,14 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
 {
     {
         ChangeScope scope(this);
+        // One step to undo: Open and New replace the page without a question,
+        // and Undo is how the user gets the former page back.
+        scintilla(this, SCI_BEGINUNDOACTION);
         scintilla(this, SCI_CLEARALL);
         if (!utf8.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+        scintilla(this, SCI_ENDUNDOACTION);
     }
-    // A new whole text starts a new history: undoing into the former page
-    // is not what setting a page means, and every page set would otherwise
-    // stay in memory twice over.
-    scintilla(this, SCI_EMPTYUNDOBUFFER);
     scintilla(this, SCI_GOTOPOS, 0);
     scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
     scintilla(this, SCI_SETXOFFSET, 0);

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <cstdio>
 
 namespace {
@@ -158,13 +157,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::shutDown()
 {
     while (AskYesNo(this, QStringLiteral("Save document before quitting?"), QStringLiteral("Save"))) {
-        if (SaveAs())
-            break;
         // A cancelled dialog lets the quit go on. A file that could not be
         // written has been explained; the user then picks another one or
         // answers No, rather than losing the text.
-        const bool fileChosen = m_fileDialog && m_fileDialog->result() == QDialog::Accepted;
-        if (!fileChosen)
+        if (SaveAs() != SaveResult::Failed)
             break;
     }
     // Each is removed on its own, so one that is gone already does not spare

@@ -141,7 +141,7 @@ class DocumentFilesTest : public QObject
             QVERIFY(answers.allAnswered());
         }
         ModalAnswers answers({chooseFile(to)});
-        QVERIFY(m_window->SaveAs());
+        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Written);
         QVERIFY(answers.allAnswered());
     }
 
@@ -290,7 +290,7 @@ private slots:
         // The second answer only comes into play if a question followed the
         // dialog, which must not happen.
         ModalAnswers answers({chooseFile(doc(name)), pressCancel()});
-        QVERIFY(m_window->SaveAs());
+        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Written);
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(fileBytes(doc(name)), written);
         QCOMPARE(QDir(m_docs->path()).entryList(QDir::Files), QStringList{name});
@@ -300,7 +300,7 @@ private slots:
     void saveAsCancelledWritesNothing()
     {
         ModalAnswers answers({pressCancel()});
-        QVERIFY(!m_window->SaveAs());
+        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Cancelled);
         QVERIFY(answers.allAnswered());
         QVERIFY(QDir(m_docs->path()).isEmpty());
     }
@@ -325,7 +325,7 @@ private slots:
             choose = chooseThen(target, [target] { QDir().mkpath(target); });
         }
         ModalAnswers answers({choose, pressButton(QStringLiteral("OK"))});
-        QVERIFY(!m_window->SaveAs());
+        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(target)), qPrintable(answers.texts().value(1)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>precious"));

@@ -135,7 +135,6 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, expected);
         m_editor->SetSourceText(QStringLiteral("<html>"));
-        QVERIFY(!m_editor->isUndoAvailable()); // a page set is a fresh start
         m_editor->setCaretSelection(6, 0);
         m_editor->setFocus();
         QTest::keyClicks(m_editor, QStringLiteral("<p>"));
@@ -159,6 +158,15 @@ private slots:
         QTRY_COMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QTest::qWait(50);
         QCOMPARE(m_editor->previewWrites(), before + 1);
+    }
+
+    void undoBringsBackAReplacedPage()
+    {
+        m_editor->SetSourceText(QStringLiteral("<html>my page"));
+        m_editor->SetSourceText(QStringLiteral("<html>opened"));
+        m_editor->undo();
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>my page"));
+        QTRY_COMPARE(previewCopy(), QByteArray("<html>my page\r\n"));
     }
 
     void emptyTextWritesJustCrLf()
@@ -362,7 +370,9 @@ private slots:
         QCOMPARE(timer->interval(), 1000);
         panel->setText(QString());
         QTRY_VERIFY_WITH_TIMEOUT(!panel->text().isEmpty(), 5000);
-        QCOMPARE(panel->width(), WindowKit::twips(1600));
+        // 1600 twips, widened only where the text would not fit.
+        QVERIFY(panel->width() >= WindowKit::twips(1600));
+        QVERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()));
         // The tick may have come a second before this look.
         const QDateTime now = QDateTime::currentDateTime();
         QVERIFY2(panel->text() == MainWindow::generalDate(now) || panel->text() == MainWindow::generalDate(now.addSecs(-1)),
