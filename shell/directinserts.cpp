@@ -53,6 +53,17 @@ void insertFixed(MainWindow &window, const FixedInsert &insert)
 }
 } // namespace
 
+QString metaTagsSnippet(const QString &description, const QString &keywords)
+{
+    return QStringLiteral("<meta name = 'description' content = '") + description +
+           QStringLiteral("'><meta name = 'keywords' content = '") + keywords + QStringLiteral("'>");
+}
+
+QString marqueeSnippet(const QString &text)
+{
+    return QStringLiteral("<p><marquee>") + text + QStringLiteral("</marquee></p>");
+}
+
 void MetaTags(MainWindow &window)
 {
     const QString description =
@@ -63,9 +74,7 @@ void MetaTags(MainWindow &window)
         QStringLiteral("Please enter in the keywords followed by a comma. For example: key, words, should, be, "
                        "followed, by, a, comma. (There should not be a period.)"),
         QStringLiteral("Keywords - Part 2"));
-    window.editor()->InsertAtCaret(QStringLiteral("<meta name = 'description' content = '") + description +
-                                   QStringLiteral("'><meta name = 'keywords' content = '") + keywords +
-                                   QStringLiteral("'>"));
+    window.editor()->InsertAtCaret(metaTagsSnippet(description, keywords));
     window.editor()->WritePreviewCopy();
 }
 
@@ -73,7 +82,7 @@ void Marquee(MainWindow &window)
 {
     const QString text = PromptText(&window, QStringLiteral("Type in the text you wish to be displayed on this marquee."),
                                     QStringLiteral("Text - Part 1"));
-    window.editor()->InsertAtCaret(QStringLiteral("<p><marquee>") + text + QStringLiteral("</marquee></p>"));
+    window.editor()->InsertAtCaret(marqueeSnippet(text));
     window.preview()->RefreshPreview();
 }
 

@@ -2,6 +2,8 @@
 
 #include "shell/commandmap.h"
 
+#include <QString>
+
 class MainWindow;
 
 // The commands of the insert menu that write their HTML straight into the
@@ -11,6 +13,11 @@ namespace DirectInserts {
 
 // Registers them under the names of their menu entries.
 void addCommands(CommandMap::Handlers &handlers);
+
+// The snippets written by the two prompting commands; the answers go in as
+// typed.
+QString metaTagsSnippet(const QString &description, const QString &keywords);
+QString marqueeSnippet(const QString &text);
 
 // Asks for a description and keywords and inserts the two meta tags.
 void MetaTags(MainWindow &window);
