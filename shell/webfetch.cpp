@@ -61,9 +61,9 @@ QString transferFailure(QNetworkReply *reply)
     case QNetworkReply::SslHandshakeFailedError:
         return QStringLiteral("A secure connection to %1 could not be made: %2").arg(hostOf(url), reply->errorString());
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("The page sends its visitors on more than %1 times.").arg(WebFetch::kMaxRedirects);
+        return QStringLiteral("The address redirects more than %1 times; the page was not opened.").arg(WebFetch::kMaxRedirects);
     case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("The page sends its visitors from a secure address to an insecure one.");
+        return QStringLiteral("The address redirects from a secure (https) page to an insecure (http) one; the page was not opened.");
     default:
         if (!status.isValid())
             return reply->errorString();
