@@ -139,7 +139,16 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
         QAction *action = menu->addAction(entry.caption);
         action->setObjectName(entry.name);
         if (!entry.shortcut.isEmpty()) {
-            action->setShortcut(entry.shortcut);
+            // The older clipboard keys (Shift+Del, Ctrl+Ins, Shift+Ins) run
+            // the same commands; the menu shows the first key only.
+            QList<QKeySequence> keys{entry.shortcut};
+            if (entry.name == QLatin1String("mnucut"))
+                keys << QKeySequence(Qt::SHIFT | Qt::Key_Delete);
+            else if (entry.name == QLatin1String("mnucopy"))
+                keys << QKeySequence(Qt::CTRL | Qt::Key_Insert);
+            else if (entry.name == QLatin1String("mnupaste"))
+                keys << QKeySequence(Qt::SHIFT | Qt::Key_Insert);
+            action->setShortcuts(keys);
             // Shortcuts work wherever the focus is inside the main window,
             // the source editor included.
             action->setShortcutContext(Qt::WindowShortcut);

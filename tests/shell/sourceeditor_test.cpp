@@ -232,21 +232,37 @@ private slots:
         QCOMPARE(previewCopy(), expectedSource.toUtf8() + "\r\n");
     }
 
+    void shortcutsInEditorRunMenuCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expectedSource");
+        QTest::addColumn<QString>("expectedClipboard");
+        // source "Hello World" with "World" selected, "<b>\r\nx" on the clipboard
+        const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "Hello <b>\r\nx" << "<b>\r\nx";
+        QTest::newRow("Shift+Ins") << int(Qt::Key_Insert) << shift << "Hello <b>\r\nx" << "<b>\r\nx";
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "Hello " << "World";
+        QTest::newRow("Shift+Del") << int(Qt::Key_Delete) << shift << "Hello " << "World";
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "Hello World" << "World";
+        QTest::newRow("Ctrl+Ins") << int(Qt::Key_Insert) << ctrl << "Hello World" << "World";
+    }
     void shortcutsInEditorRunMenuCommands()
     {
-        QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
-        m_editor->SetSourceText(QStringLiteral("xy"));
-        m_editor->setCaretSelection(1, 0);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expectedSource);
+        QFETCH(QString, expectedClipboard);
+        QApplication::clipboard()->setText(QStringLiteral("<b>\r\nx"));
+        m_editor->SetSourceText(QStringLiteral("Hello World"));
+        m_editor->setCaretSelection(6, 5);
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_editor->setFocus();
-        QTest::keyClick(m_editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(m_editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         // Pasted as it is: the line break is not converted.
-        QCOMPARE(m_editor->text(), QStringLiteral("xa\r\nby"));
-        m_editor->setCaretSelection(0, 2);
-        QTest::keyClick(m_editor, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("xa"));
-        QCOMPARE(m_editor->text(), QStringLiteral("\r\nby"));
+        QCOMPARE(m_editor->text(), expectedSource);
+        QCOMPARE(QApplication::clipboard()->text(), expectedClipboard);
     }
 
     void refreshButtonShowsThePreviewCopy()
