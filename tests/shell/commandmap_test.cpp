@@ -117,25 +117,11 @@ void walk(QMenu *menu, QStringList *out)
 }
 } // namespace
 
-class CommandMapTest : public QObject
+class CommandMapTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<ProgramFolderSandbox> m_folder;
-    std::unique_ptr<MainWindow> m_window;
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolderSandbox>();
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_folder.reset();
-    }
-
     void menuTree()
     {
         QStringList expected;

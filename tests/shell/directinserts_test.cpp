@@ -60,25 +60,11 @@ const QString kKeywords =
 const QString kMarquee = QStringLiteral("Type in the text you wish to be displayed on this marquee.");
 } // namespace
 
-class DirectInsertsTest : public QObject
+class DirectInsertsTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<ProgramFolderSandbox> m_folder;
-    std::unique_ptr<MainWindow> m_window;
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolderSandbox>();
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_folder.reset();
-    }
-
     void inserts_data()
     {
         QTest::addColumn<QString>("entry");

@@ -107,17 +107,12 @@ QString runTool(const QString &program, const QStringList &args)
 }
 } // namespace
 
-class DocumentFilesTest : public QObject
+class DocumentFilesTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<ProgramFolderSandbox> m_folder;
     std::unique_ptr<QTemporaryDir> m_docs;
-    std::unique_ptr<MainWindow> m_window;
-    SourceEditor *m_editor = nullptr;
-    Preview *m_preview = nullptr;
 
     QString doc(const QString &name) const { return m_docs->filePath(name); }
-    QByteArray previewCopy() const { return m_folder->read(QStringLiteral("tempfile.tsd")); }
 
     void runCommand(const QString &command)
     {
@@ -148,19 +143,13 @@ class DocumentFilesTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramFolderSandbox>();
+        EditorTestCase::init();
         m_docs = std::make_unique<QTemporaryDir>();
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
-        m_preview = m_window->findChild<Preview *>(QStringLiteral("Pageview"));
-        QVERIFY(m_editor && m_preview);
     }
     void cleanup()
     {
-        m_window.reset();
+        EditorTestCase::cleanup();
         m_docs.reset();
-        m_folder.reset();
     }
 
     void fileDialogAsEachCommandShowsIt_data()

@@ -21,30 +21,11 @@
 
 using namespace TestSupport;
 
-class SourceEditorTest : public QObject
+class SourceEditorTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<ProgramFolderSandbox> m_folder;
-    std::unique_ptr<MainWindow> m_window;
-    SourceEditor *m_editor = nullptr;
-
-    QByteArray previewCopy() const { return m_folder->read(QStringLiteral("tempfile.tsd")); }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolderSandbox>();
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
-        QVERIFY(m_editor);
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_folder.reset();
-    }
-
     void operations_data()
     {
         QTest::addColumn<QString>("operation");
@@ -468,9 +449,7 @@ private slots:
         const QString unwritable = m_folder->file(QStringLiteral("plain/program"));
         qputenv("TAGSMITH_PROGRAM_FOLDER", unwritable.toUtf8());
         ProgramFolder::init();
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
+        reopenWindow();
         const QString notice = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage();
         QVERIFY2(notice.contains(QDir::toNativeSeparators(unwritable)), qPrintable(notice));
         // Editing goes on, with the working files kept elsewhere.

@@ -88,14 +88,10 @@ quint16 closedPort()
 
 } // namespace
 
-class WebFetchTest : public QObject
+class WebFetchTest : public EditorTestCase
 {
     Q_OBJECT
     PageServer m_server;
-    std::unique_ptr<ProgramFolderSandbox> m_folder;
-    std::unique_ptr<MainWindow> m_window;
-    SourceEditor *m_editor = nullptr;
-    Preview *m_preview = nullptr;
 
     QString address(QString text) const
     {
@@ -135,17 +131,7 @@ private slots:
     void init()
     {
         WebFetch::setIdleLimitMs(30000);
-        m_folder = std::make_unique<ProgramFolderSandbox>();
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
-        m_preview = m_window->findChild<Preview *>(QStringLiteral("Pageview"));
-        QVERIFY(m_editor && m_preview);
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_folder.reset();
+        EditorTestCase::init();
     }
 
     void addressToUrl_data()

@@ -1,7 +1,10 @@
 #include "tests/support/fixture.h"
 
 #include "shell/application.h"
+#include "shell/mainwindow.h"
+#include "shell/preview.h"
 #include "shell/programfolder.h"
+#include "shell/sourceeditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,6 +182,34 @@ ModalAnswers::Action chooseFile(const QString &path)
             name->setText(info.fileName());
         static_cast<QDialog *>(dialog)->accept();
     };
+}
+
+void EditorTestCase::init()
+{
+    m_folder = std::make_unique<ProgramFolderSandbox>();
+    reopenWindow();
+}
+
+void EditorTestCase::reopenWindow()
+{
+    m_window.reset();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
+    m_preview = m_window->findChild<Preview *>(QStringLiteral("Pageview"));
+    QVERIFY(m_editor && m_preview);
+}
+
+void EditorTestCase::cleanup()
+{
+    // The window goes first: it may still write into the folder.
+    m_window.reset();
+    m_folder.reset();
+}
+
+QByteArray EditorTestCase::previewCopy() const
+{
+    return m_folder->read(QStringLiteral("tempfile.tsd"));
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)

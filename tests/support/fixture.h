@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/mainwindow.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
+class Preview;
+class SourceEditor;
 
 namespace TestSupport {
 
@@ -58,6 +61,28 @@ ModalAnswers::Action typeAndOk(const QString &text);    // PromptText: type, OK
 ModalAnswers::Action pressCancel();                     // Cancel, or close the box
 ModalAnswers::Action pressButton(const QString &label); // "&Yes", "&No", "OK" ...
 ModalAnswers::Action chooseFile(const QString &path);   // file dialog: name, accept
+
+// The usual start of a test of the main window: for every test function a
+// shown MainWindow in its own temporary program folder. A test class that
+// needs more in its init() or cleanup() calls these first.
+class EditorTestCase : public QObject
+{
+    Q_OBJECT
+protected:
+    QByteArray previewCopy() const;
+    // A new main window in the same program folder, as a new start of the
+    // program would make it.
+    void reopenWindow();
+
+    std::unique_ptr<ProgramFolderSandbox> m_folder;
+    std::unique_ptr<MainWindow> m_window;
+    SourceEditor *m_editor = nullptr;
+    Preview *m_preview = nullptr;
+
+protected slots:
+    void init();
+    void cleanup();
+};
 
 // Processes events until the condition holds or the time is up.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
