@@ -167,6 +167,14 @@ void MainWindow::showNotice(const QString &text)
     statusBar()->showMessage(text);
 }
 
+bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
+{
+    const QString failure = ProgramFolder::writeStateFile(fileName, text);
+    if (!failure.isEmpty())
+        showNotice(failure);
+    return failure.isEmpty();
+}
+
 void MainWindow::writeBackup()
 {
     m_editor->WriteBackupCopy();

@@ -60,6 +60,9 @@ public:
     QLabel *statusPanel() const { return m_statusPanel; }
     // Says something once in the status bar (not in a box).
     void showNotice(const QString &text);
+    // Writes a state file (text + CR LF); when it cannot be written the
+    // status bar says why and the editing goes on.
+    bool writeStateFile(const QString &fileName, const QString &text);
 
     // The clock text: short date and long time, the date alone at midnight.
     static QString generalDate(const QDateTime &moment);

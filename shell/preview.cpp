@@ -9,7 +9,7 @@ Preview::Preview(QWidget *parent) : QWebEngineView(parent)
 
 QUrl Preview::previewCopyUrl()
 {
-    return QUrl::fromLocalFile(ProgramFolder::statePath(QStringLiteral("tempfile.tsd")));
+    return QUrl::fromLocalFile(ProgramFolder::statePath(StateFile::PreviewCopy));
 }
 
 void Preview::RefreshPreview()

@@ -1,5 +1,7 @@
 #include "shell/programfolder.h"
 
+#include "shell/textfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,19 @@ QString ProgramFolder::statePath(const QString &fileName)
 QString ProgramFolder::shippedPath(const QString &fileName)
 {
     return path() + QLatin1Char('/') + fileName;
+}
+
+QString ProgramFolder::writeStateFile(const QString &fileName, const char *data, qsizetype size)
+{
+    const QString path = statePath(fileName);
+    const TextFile::Result r = TextFile::writeBytes(path, data, size);
+    return r.ok ? QString() : QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), r.error);
+}
+
+QString ProgramFolder::writeStateFile(const QString &fileName, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return writeStateFile(fileName, bytes.constData(), bytes.size());
 }
 
 QString ProgramFolder::relocationNotice()

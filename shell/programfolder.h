@@ -2,6 +2,14 @@
 
 #include <QString>
 
+// The state files the program keeps in its folder.
+namespace StateFile {
+inline const QString PreviewCopy = QStringLiteral("tempfile.tsd");
+inline const QString BackupCopy = QStringLiteral("Backupsave.tsd");
+inline const QString OpenBlockFlag = QStringLiteral("TempKill.tsd");
+inline const QString WelcomeSwitch = QStringLiteral("Donotshow.tsd");
+} // namespace StateFile
+
 // The folder that holds the program and its state files. It is the folder of
 // the executable unless TAGSMITH_PROGRAM_FOLDER names another one. When that
 // folder cannot be written, the state files go to the per-user data folder
@@ -20,6 +28,11 @@ public:
     static QString statePath(const QString &fileName);
     // Full path of a file that ships beside the program.
     static QString shippedPath(const QString &fileName);
+
+    // Writes a state file whole, followed by CR LF. Returns the empty text,
+    // or what to tell the user when it could not be written.
+    static QString writeStateFile(const QString &fileName, const QString &text);
+    static QString writeStateFile(const QString &fileName, const char *data, qsizetype size);
 
     // Non-empty when the state files had to move; says where to.
     static QString relocationNotice();

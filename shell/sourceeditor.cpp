@@ -29,8 +29,6 @@ long scintilla(const QsciScintillaBase *editor, unsigned int message, unsigned l
 {
     return editor->SendScintilla(message, w, l);
 }
-const QString kPreviewCopy = QStringLiteral("tempfile.tsd");
-const QString kBackupCopy = QStringLiteral("Backupsave.tsd");
 } // namespace
 
 SourceEditor::ChangeScope::ChangeScope(SourceEditor *editor) : m_editor(editor)
@@ -42,8 +40,7 @@ SourceEditor::ChangeScope::~ChangeScope()
 {
     if (--m_editor->m_scopeDepth == 0 && m_editor->m_changedInScope) {
         m_editor->m_changedInScope = false;
-        m_editor->WritePreviewCopy();
-        m_editor->updateMarginWidth();
+        m_editor->changeDone();
     }
 }
 
@@ -113,10 +110,22 @@ void SourceEditor::onTextChanged()
         this,
         [this] {
             m_writePending = false;
-            WritePreviewCopy();
-            updateMarginWidth();
+            changeDone();
         },
         Qt::QueuedConnection);
+}
+
+void SourceEditor::changeDone()
+{
+    WritePreviewCopy();
+    updateMarginWidth();
+}
+
+void SourceEditor::caretToStart()
+{
+    scintilla(this, SCI_GOTOPOS, 0);
+    scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
+    scintilla(this, SCI_SETXOFFSET, 0);
 }
 
 void SourceEditor::updateMarginWidth()
@@ -147,9 +156,7 @@ void SourceEditor::AppendBytes(const QByteArray &utf8)
     ChangeScope scope(this);
     if (!utf8.isEmpty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-    scintilla(this, SCI_GOTOPOS, 0);
-    scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
-    scintilla(this, SCI_SETXOFFSET, 0);
+    caretToStart();
 }
 
 void SourceEditor::AppendToSource(const QString &snippet)
@@ -169,9 +176,7 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
         scintilla(this, SCI_ENDUNDOACTION);
     }
-    scintilla(this, SCI_GOTOPOS, 0);
-    scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
-    scintilla(this, SCI_SETXOFFSET, 0);
+    caretToStart();
 }
 
 void SourceEditor::SetSourceText(const QString &text)
@@ -196,24 +201,22 @@ QByteArray SourceEditor::sourceBytes() const
 
 bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
 {
-    const TextFile::Result r =
-        TextFile::writeBytes(ProgramFolder::statePath(fileName), sourceData(), sourceSize());
-    if (!r.ok && !*failedBefore) {
-        emit stateFileFailed(QStringLiteral("Could not write %1: %2").arg(ProgramFolder::statePath(fileName), r.error));
-    }
-    *failedBefore = !r.ok;
-    return r.ok;
+    const QString failure = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
+    if (!failure.isEmpty() && !*failedBefore)
+        emit stateFileFailed(failure);
+    *failedBefore = !failure.isEmpty();
+    return failure.isEmpty();
 }
 
 bool SourceEditor::WritePreviewCopy()
 {
     ++m_previewWrites;
-    return writeStateFile(kPreviewCopy, &m_previewFailed);
+    return writeStateFile(StateFile::PreviewCopy, &m_previewFailed);
 }
 
 bool SourceEditor::WriteBackupCopy()
 {
-    return writeStateFile(kBackupCopy, &m_backupFailed);
+    return writeStateFile(StateFile::BackupCopy, &m_backupFailed);
 }
 
 qsizetype SourceEditor::bytePosition(qsizetype characterOffset) const

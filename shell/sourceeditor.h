@@ -71,6 +71,10 @@ private:
     };
 
     void onTextChanged();
+    // A change of the content is complete: the preview copy follows it.
+    void changeDone();
+    // Caret at the start, nothing selected, scrolled to the first line.
+    void caretToStart();
     void updateMarginWidth();
     qsizetype bytePosition(qsizetype characterOffset) const;
     bool writeStateFile(const QString &fileName, bool *failedBefore);

@@ -13,13 +13,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <cstdio>
 
 namespace {
-const QString kPreviewCopy = QStringLiteral("tempfile.tsd");
-const QString kOpenBlockFlag = QStringLiteral("TempKill.tsd");
 const QString kWelcomeName = QStringLiteral("frmReference");
 
 // The welcome window comes up when the switch file starts with "Yes" or is
@@ -28,38 +25,6 @@ bool welcomeWanted(const QByteArray &switchFile)
 {
     return switchFile.isEmpty() || switchFile.startsWith("Yes");
 }
-
-// The state files the start-up writes itself. When the folder they go to
-// cannot be written, the user hears it once, in the status bar, and the
-// editing goes on.
-class StartWrites
-{
-public:
-    explicit StartWrites(MainWindow *window) : m_window(window)
-    {
-        const QString moved = ProgramFolder::relocationNotice();
-        if (!moved.isEmpty())
-            tell(moved);
-    }
-    void write(const QString &fileName, const QString &text)
-    {
-        const QString path = ProgramFolder::statePath(fileName);
-        const TextFile::Result r = TextFile::write(path, text);
-        if (!r.ok)
-            tell(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), r.error));
-    }
-
-private:
-    void tell(const QString &notice)
-    {
-        if (m_told)
-            return;
-        m_told = true;
-        m_window->showNotice(notice);
-    }
-    MainWindow *m_window;
-    bool m_told = false;
-};
 
 // Asked for by TAGSMITH_REPORT_READY: prints one line the moment the main
 // window first takes input, so that a start can be timed from outside. That
@@ -107,8 +72,7 @@ void MainWindow::startUp()
     QCoreApplication::processEvents();
 
     setFormOpened(false);
-    StartWrites files(this);
-    files.write(kOpenBlockFlag, QStringLiteral("0"));
+    writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_preview->RefreshPreview();
     createStatusPanel();
@@ -118,7 +82,7 @@ void MainWindow::startUp()
     WindowKit::Registry::instance().adopt(kWelcomeName, new WelcomeWindow(this));
 
     QByteArray switchFile;
-    if (TextFile::readBytes(ProgramFolder::statePath(WelcomeWindow::switchFileName()), &switchFile).ok) {
+    if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok) {
         if (welcomeWanted(switchFile)) {
             Reference();
         } else {
@@ -127,8 +91,8 @@ void MainWindow::startUp()
         }
     } else {
         // No switch file yet (the first run) or one that cannot be read.
-        files.write(WelcomeWindow::switchFileName(), QStringLiteral("Yes"));
-        files.write(kOpenBlockFlag, QStringLiteral("0"));
+        writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes"));
+        writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
         m_editor->WritePreviewCopy();
         Reference();
     }
@@ -165,7 +129,7 @@ void MainWindow::shutDown()
     }
     // Each is removed on its own, so one that is gone already does not spare
     // the other.
-    QFile::remove(ProgramFolder::statePath(kPreviewCopy));
-    QFile::remove(ProgramFolder::statePath(kOpenBlockFlag));
+    QFile::remove(ProgramFolder::statePath(StateFile::PreviewCopy));
+    QFile::remove(ProgramFolder::statePath(StateFile::OpenBlockFlag));
     emit programEnds();
 }

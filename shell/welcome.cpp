@@ -2,11 +2,9 @@
 
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
-#include "shell/textfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,11 +70,6 @@ WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
     showReferencePage();
 }
 
-QString WelcomeWindow::switchFileName()
-{
-    return QStringLiteral("Donotshow.tsd");
-}
-
 QString WelcomeWindow::referencePageName()
 {
     return QStringLiteral("Tagsmith Reference.html");
@@ -89,13 +82,8 @@ void WelcomeWindow::showReferencePage()
 
 void WelcomeWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_dontShow->isChecked()) {
-        const QString path = ProgramFolder::statePath(switchFileName());
-        const TextFile::Result written = TextFile::write(path, QStringLiteral("No "));
-        if (!written.ok && m_main)
-            m_main->showNotice(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path),
-                                                                             written.error));
-    }
+    if (m_dontShow->isChecked() && m_main)
+        m_main->writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("No "));
     if (m_main) {
         m_main->show();
         m_main->setEnabled(true);

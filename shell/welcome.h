@@ -26,7 +26,6 @@ public:
     // Sends the browser to the reference page beside the program.
     void showReferencePage();
 
-    static QString switchFileName();
     static QString referencePageName();
 
 protected:

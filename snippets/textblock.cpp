@@ -8,7 +8,7 @@ namespace TextBlock {
 namespace {
 QString flagPath()
 {
-    return ProgramFolder::statePath(QStringLiteral("TempKill.tsd"));
+    return ProgramFolder::statePath(StateFile::OpenBlockFlag);
 }
 } // namespace
 
@@ -72,10 +72,7 @@ bool readOpenFlag()
 
 QString writeOpenFlag(bool open)
 {
-    const TextFile::Result r = TextFile::write(flagPath(), open ? QStringLiteral("1") : QStringLiteral("0"));
-    if (r.ok)
-        return QString();
-    return QStringLiteral("The open text block could not be remembered in %1: %2").arg(flagPath(), r.error);
+    return ProgramFolder::writeStateFile(StateFile::OpenBlockFlag, open ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace TextBlock
