@@ -87,14 +87,15 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     // milliseconds per keystroke on a large page. Only the notices that come
     // before a change are asked for; they announce the same changes.
     scintilla(this, SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int length) {
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char *, int length) {
         if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && length > 0)
-            onTextChanged();
+            onTextChanged(position);
     });
 }
 
-void SourceEditor::onTextChanged()
+void SourceEditor::onTextChanged(qsizetype position)
 {
+    m_copyIntact = qMin(m_copyIntact, position);
     // The change is announced before it is made: write the copy once it is
     // done, at the end of the operation or key press, or else (the editor's
     // own context menu, a middle-click paste) as soon as control returns to
@@ -151,9 +152,19 @@ void SourceEditor::InsertAtCaret(const QString &snippet)
     scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
 }
 
+void SourceEditor::makeRoom(qsizetype bytes)
+{
+    // The editor's buffer grows to fit exactly what is put into it; the first
+    // keystroke after a large page came in would then copy the whole page
+    // to a larger buffer. Room is made for a good deal of typing at once.
+    const qsizetype wanted = sourceSize() + bytes;
+    scintilla(this, SCI_ALLOCATE, static_cast<unsigned long>(wanted + wanted / 16 + 4096));
+}
+
 void SourceEditor::AppendBytes(const QByteArray &utf8)
 {
     ChangeScope scope(this);
+    makeRoom(utf8.size());
     if (!utf8.isEmpty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     caretToStart();
@@ -172,6 +183,7 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
         // and Undo is how the user gets the former page back.
         scintilla(this, SCI_BEGINUNDOACTION);
         scintilla(this, SCI_CLEARALL);
+        makeRoom(utf8.size());
         if (!utf8.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
         scintilla(this, SCI_ENDUNDOACTION);
@@ -211,7 +223,28 @@ bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
 bool SourceEditor::WritePreviewCopy()
 {
     ++m_previewWrites;
-    return writeStateFile(StateFile::PreviewCopy, &m_previewFailed);
+    // The copy is rewritten after every keystroke; on a large page most of
+    // it is as it was, and only what follows the first change is written.
+    // Anything unexpected about the file on disk means a whole write.
+    const QString path = ProgramFolder::statePath(StateFile::PreviewCopy);
+    const qsizetype size = sourceSize();
+    if (path == m_copyPath && m_copyIntact <= size) {
+        // A pointer to the changed part only: the editor's buffer need not
+        // be made whole for it.
+        const qsizetype changed = size - m_copyIntact;
+        const auto *tail = changed == 0 ? "" : reinterpret_cast<const char *>(scintilla(
+                               this, SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_copyIntact), changed));
+        if (tail && TextFile::rewriteTail(path, m_copyStamp, m_copyIntact, tail, changed, &m_copyStamp)) {
+            m_copyIntact = size;
+            m_previewFailed = false;
+            return true;
+        }
+    }
+    const bool written = writeStateFile(StateFile::PreviewCopy, &m_previewFailed);
+    m_copyPath = written ? path : QString();
+    m_copyStamp = written ? TextFile::stampOf(path) : TextFile::Stamp{};
+    m_copyIntact = size;
+    return written;
 }
 
 bool SourceEditor::WriteBackupCopy()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/textfile.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QByteArray>
 #include <QString>
@@ -70,12 +72,15 @@ private:
         SourceEditor *m_editor;
     };
 
-    void onTextChanged();
+    // A change at the byte position is about to be made.
+    void onTextChanged(qsizetype position);
     // A change of the content is complete: the preview copy follows it.
     void changeDone();
     // Caret at the start, nothing selected, scrolled to the first line.
     void caretToStart();
     void updateMarginWidth();
+    // Makes room in the editor's buffer for that many more bytes and then some.
+    void makeRoom(qsizetype bytes);
     qsizetype bytePosition(qsizetype characterOffset) const;
     bool writeStateFile(const QString &fileName, bool *failedBefore);
 
@@ -86,4 +91,9 @@ private:
     bool m_previewFailed = false;
     bool m_backupFailed = false;
     int m_marginDigits = 0;
+    // The preview copy as last written, and how many of its leading bytes
+    // the text has kept since: a keystroke rewrites only the rest.
+    QString m_copyPath;
+    TextFile::Stamp m_copyStamp;
+    qsizetype m_copyIntact = 0;
 };

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -46,6 +49,56 @@ Result writeBytes(const QString &path, const char *data, qsizetype size, Mode mo
     if (r.ok && file.error() != QFile::NoError)
         return failure(file.errorString());
     return r;
+}
+
+namespace {
+Stamp stampOf(const struct stat &st)
+{
+    return Stamp{st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, st.st_ino};
+}
+
+bool writeAllAt(int fd, const char *data, qsizetype size, qsizetype offset)
+{
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, data, static_cast<size_t>(size), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+} // namespace
+
+Stamp stampOf(const QString &path)
+{
+    struct stat st;
+    if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Stamp{};
+    return stampOf(st);
+}
+
+bool rewriteTail(const QString &path, const Stamp &expected, qsizetype offset, const char *tail, qsizetype size,
+                 Stamp *after)
+{
+    if (expected.size < 0 || offset < 0 || offset > expected.size - 2)
+        return false;
+    const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && stampOf(st) == expected;
+    if (ok) {
+        const qsizetype length = offset + size + 2;
+        ok = writeAllAt(fd, tail, size, offset) && writeAllAt(fd, kCrLf, 2, offset + size)
+             && ftruncate(fd, length) == 0 && fstat(fd, &st) == 0;
+        *after = ok ? stampOf(st) : Stamp{};
+    }
+    close(fd);
+    return ok;
 }
 
 Result write(const QString &path, const QString &text, Mode mode)

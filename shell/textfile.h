@@ -23,6 +23,26 @@ Result write(const QString &path, const QString &text, Mode mode = Mode::InPlace
 // Writes raw UTF-8 bytes + CR LF, replacing the file.
 Result writeBytes(const QString &path, const char *data, qsizetype size, Mode mode = Mode::InPlace);
 
+// What a file looked like when it was last written: enough to tell whether
+// anyone has changed it since.
+struct Stamp
+{
+    qint64 size = -1; // -1: unknown
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+    bool operator==(const Stamp &) const = default;
+};
+Stamp stampOf(const QString &path);
+
+// For a file rewritten at every keystroke: when the file still bears the
+// stamp `expected`, its first `offset` bytes are kept and `tail` + CR LF is
+// written after them, so that the file ends up as a whole write of the text
+// would leave it. Returns false, having changed nothing, when the file is not
+// as expected; false too when the write failed (the file is then unknown).
+// On success *after is the file's new stamp.
+bool rewriteTail(const QString &path, const Stamp &expected, qsizetype offset, const char *tail, qsizetype size,
+                 Stamp *after);
+
 // Reads the whole file as bytes. Fails for a folder, a missing file, anything
 // but a regular file (a pipe, a device), or a file that cannot be opened.
 Result readBytes(const QString &path, QByteArray *bytes);

@@ -159,6 +159,63 @@ private slots:
         QCOMPARE(m_folder->read(QStringLiteral("Backupsave.tsd")), QByteArray("\r\n"));
     }
 
+    // The preview copy is rewritten only from the first changed byte on; the
+    // file must still end up exactly as a whole write would leave it.
+    void previewCopyFollowsEveryKindOfChange()
+    {
+        QByteArray page;
+        for (int n = 0; n < 2000; ++n)
+            page += "<p>Line " + QByteArray::number(n) + " of the page</p>\r\n";
+        m_editor->SetSourceBytes(page);
+        m_editor->setFocus();
+        const qsizetype middle = page.size() / 2;
+        const QList<std::pair<const char *, std::function<void()>>> edits = {
+            {"type at the end", [&] { m_editor->setCaretSelection(m_editor->text().size(), 0); QTest::keyClicks(m_editor, "ab"); }},
+            {"backspace at the end", [&] { QTest::keyClick(m_editor, Qt::Key_Backspace); }},
+            {"type at the start", [&] { m_editor->setCaretSelection(0, 0); QTest::keyClicks(m_editor, "x"); }},
+            {"type in the middle", [&] { m_editor->setCaretSelection(middle, 0); QTest::keyClicks(m_editor, "mid"); }},
+            {"Enter in the middle", [&] { QTest::keyClick(m_editor, Qt::Key_Return); }},
+            {"delete a selection", [&] { m_editor->setCaretSelection(middle - 500, 300); QTest::keyClick(m_editor, Qt::Key_Delete); }},
+            {"replace a selection by more", [&] { m_editor->setCaretSelection(10, 3); m_editor->InsertAtCaret(QString(900, QLatin1Char('y'))); }},
+            {"non-ASCII", [&] { m_editor->InsertAtCaret(QString::fromUtf8("äé€")); }},
+            {"undo", [&] { m_editor->undo(); }},
+            {"redo", [&] { m_editor->redo(); }},
+            {"append", [&] { m_editor->AppendToSource(QStringLiteral("</html>")); }},
+            {"delete everything after the start", [&] { m_editor->setCaretSelection(1, m_editor->text().size() - 1); QTest::keyClick(m_editor, Qt::Key_Delete); }},
+            {"a page as long again", [&] { m_editor->SetSourceBytes(page + page); }},
+            {"a short page", [&] { m_editor->SetSourceText(QStringLiteral("<html>")); }},
+        };
+        for (const auto &[name, edit] : edits) {
+            edit();
+            QTRY_VERIFY2(previewCopy() == m_editor->sourceBytes() + "\r\n", name);
+        }
+    }
+
+    // Someone else changed the file since it was written: the next change
+    // writes it whole again.
+    void previewCopyChangedOnDiskIsWrittenWhole_data()
+    {
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::newRow("shorter") << QByteArray("<html>");
+        QTest::newRow("longer") << QByteArray(9000, 'z');
+        QTest::newRow("removed") << QByteArray();
+    }
+    void previewCopyChangedOnDiskIsWrittenWhole()
+    {
+        QFETCH(QByteArray, foreign);
+        m_editor->SetSourceBytes(QByteArray(4000, 'a'));
+        m_editor->setFocus();
+        m_editor->setCaretSelection(4000, 0);
+        QTest::keyClicks(m_editor, "b");
+        QCOMPARE(previewCopy(), QByteArray(4000, 'a') + "b\r\n");
+        const QString copy = m_folder->file(QStringLiteral("tempfile.tsd"));
+        QFile::remove(copy);
+        if (!foreign.isEmpty())
+            m_folder->write(QStringLiteral("tempfile.tsd"), foreign);
+        QTest::keyClicks(m_editor, "c");
+        QCOMPARE(previewCopy(), QByteArray(4000, 'a') + "bc\r\n");
+    }
+
     void textWithLoneLineFeedsAndNulsIsKept()
     {
         const QByteArray bytes("a\nb\r\nc\0d", 8);
