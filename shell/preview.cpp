@@ -2,9 +2,43 @@
 
 #include "shell/programfolder.h"
 
+#include <QQuickWidget>
+#include <QWebEnginePage>
+
 Preview::Preview(QWidget *parent) : QWebEngineView(parent)
 {
     setObjectName(QStringLiteral("Pageview"));
+    // The engine shows its pages in a Qt Quick widget, which on most systems
+    // draws through OpenGL. A window not made for that when it first showed
+    // is made anew when the first page comes in: it vanishes and comes back,
+    // and may lose the keyboard meanwhile. A hidden widget of the same kind
+    // has the window made as the page will need it from the start.
+    (new QQuickWidget(this))->hide();
+}
+
+bool Preview::hasPage() const
+{
+    // The page the view makes for itself is its child.
+    return findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// The view tells its page whenever it shows or hides, and makes one to tell
+// if there is none yet; that would start the whole engine. A page made
+// later learns from the view whether it is visible.
+void Preview::showEvent(QShowEvent *event)
+{
+    if (hasPage())
+        QWebEngineView::showEvent(event);
+    else
+        QWidget::showEvent(event);
+}
+
+void Preview::hideEvent(QHideEvent *event)
+{
+    if (hasPage())
+        QWebEngineView::hideEvent(event);
+    else
+        QWidget::hideEvent(event);
 }
 
 QUrl Preview::previewCopyUrl()

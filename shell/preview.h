@@ -18,4 +18,13 @@ public:
     void ReloadShownPage();
 
     static QUrl previewCopyUrl();
+
+protected:
+    // The browser engine starts with the first page the preview is sent to,
+    // not when the preview first shows: the main window need not wait for it.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool hasPage() const;
 };

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QWebEngineProfile>
 #include <cstdio>
 
 namespace {
@@ -74,11 +75,11 @@ void MainWindow::startUp()
     setFormOpened(false);
     writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
-    m_preview->RefreshPreview();
+    // The preview is refreshed at the end.
     createStatusPanel();
 
     // Loaded now, shown only if the switch file asks for it; the menu's
-    // Reference then brings up this same window.
+    // Reference then brings up this same window. Its page comes at the end.
     WindowKit::Registry::instance().adopt(kWelcomeName, new WelcomeWindow(this));
 
     QByteArray switchFile;
@@ -98,6 +99,20 @@ void MainWindow::startUp()
     }
 
     splash->close();
+
+    // The browser engine takes the better part of a second to start, all of
+    // it on this thread, so the window shows and takes input first. The
+    // preview's refresh and the welcome window's page follow, the engine's
+    // start in a turn of its own: a key pressed meanwhile waits for one of
+    // them at most.
+    WindowKit::whenPainted(this, {
+        [] { QWebEngineProfile::defaultProfile(); },
+        [this] { m_preview->RefreshPreview(); },
+        [] {
+            if (auto *welcome = qobject_cast<WelcomeWindow *>(WindowKit::Registry::instance().find(kWelcomeName)))
+                welcome->showReferencePage();
+        },
+    });
 }
 
 void MainWindow::Reference()

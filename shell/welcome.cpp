@@ -66,8 +66,6 @@ WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
     layout->addWidget(intro);
     layout->addWidget(m_browser, 1);
     layout->addLayout(bottom);
-
-    showReferencePage();
 }
 
 QString WelcomeWindow::referencePageName()
@@ -77,7 +75,16 @@ QString WelcomeWindow::referencePageName()
 
 void WelcomeWindow::showReferencePage()
 {
+    if (m_referenceSent)
+        return;
+    m_referenceSent = true;
     m_browser->load(QUrl::fromLocalFile(ProgramFolder::shippedPath(referencePageName())));
+}
+
+void WelcomeWindow::showEvent(QShowEvent *event)
+{
+    ToolWindow::showEvent(event);
+    showReferencePage();
 }
 
 void WelcomeWindow::closeEvent(QCloseEvent *event)

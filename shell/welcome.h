@@ -16,23 +16,26 @@ class WelcomeWindow : public WindowKit::ToolWindow
 {
     Q_OBJECT
 public:
-    // Loads the window and sends its browser to the reference page, without
-    // showing it. It belongs to the main window, whose disabling leaves it
+    // Loads the window without showing it; its browser goes to the
+    // reference page when the window shows, or when showReferencePage() is
+    // called. It belongs to the main window, whose disabling leaves it
     // usable, and goes with it.
     explicit WelcomeWindow(MainWindow *mainWindow);
 
     QWebEngineView *browser() const { return m_browser; }
 
-    // Sends the browser to the reference page beside the program.
+    // Sends the browser to the reference page beside the program, once.
     void showReferencePage();
 
     static QString referencePageName();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QPointer<MainWindow> m_main;
     QWebEngineView *m_browser = nullptr;
     QCheckBox *m_dontShow = nullptr;
+    bool m_referenceSent = false;
 };

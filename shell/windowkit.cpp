@@ -102,6 +102,58 @@ private:
 };
 } // namespace
 
+namespace {
+// A window is painted as soon as the window system exposes it, so one that
+// is mapped has been painted.
+class PaintWatcher : public QObject
+{
+public:
+    PaintWatcher(QWidget *window, QList<std::function<void()>> steps) : QObject(window), m_steps(std::move(steps))
+    {
+        if (window->testAttribute(Qt::WA_Mapped))
+            queueNextStep();
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            queueNextStep();
+        }
+        return false;
+    }
+
+private:
+    void queueNextStep()
+    {
+        if (m_steps.isEmpty()) {
+            deleteLater();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::function<void()> step = m_steps.takeFirst();
+                const QPointer<PaintWatcher> alive(this);
+                step();
+                if (alive) // the step may have closed the window
+                    queueNextStep();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QList<std::function<void()>> m_steps;
+};
+} // namespace
+
+void whenPainted(QWidget *window, QList<std::function<void()>> steps)
+{
+    new PaintWatcher(window, std::move(steps));
+}
+
 QWidget *Registry::show(const QString &name, const std::function<QWidget *()> &create)
 {
     QWidget *window = find(name);

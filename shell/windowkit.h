@@ -22,6 +22,12 @@ QSize twipsSize(int w, int h);
 // window width) / 2 and top likewise, the remainder dropped.
 void centreOnScreen(QWidget *window);
 
+// Runs the steps from the event loop once the window is on the screen (soon,
+// when it is already), one step per turn of the loop, so that input and
+// painting get their turn in between: for work that the first sight of a
+// window need not wait for. Steps not yet run are dropped if the window goes.
+void whenPainted(QWidget *window, QList<std::function<void()>> steps);
+
 // Shows a window and brings it to the front of the others.
 void bringToFront(QWidget *window);
 

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace TestSupport;
@@ -201,6 +202,30 @@ private slots:
         QVERIFY(m_window->isVisible());
         QVERIFY(m_window->isEnabled());
         QVERIFY(!welcomeWindow());
+    }
+
+    // The browser engine starts once the start-up is done and the window is
+    // on the screen; the preview and the welcome window's browser then go to
+    // their pages, and the main window stays the window it was (on a display
+    // that draws through OpenGL it would otherwise be made anew).
+    void browsersStartAfterTheStartUp()
+    {
+        start("No \r\n");
+        const WId window = m_window->winId();
+        auto hasPage = [](QWidget *view) {
+            return view->findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+        };
+        auto *reference = welcomeWindow()->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        QVERIFY(m_window->isEnabled());
+        QVERIFY(!hasPage(m_window->preview()));
+        QVERIFY(!hasPage(reference));
+        QTRY_VERIFY_WITH_TIMEOUT(hasPage(m_window->preview()) && hasPage(reference), 10000);
+        QSignalSpy loaded(m_window->preview(), &QWebEngineView::loadFinished);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->preview()->url(), Preview::previewCopyUrl(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(reference->url(),
+                                  QUrl::fromLocalFile(m_folder->file(QStringLiteral("Tagsmith Reference.html"))), 10000);
+        QVERIFY(loaded.count() > 0 || loaded.wait(10000));
+        QCOMPARE(m_window->winId(), window);
     }
 
     void referenceShowsTheWindowLoadedAtStart()
