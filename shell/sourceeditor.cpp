@@ -62,6 +62,12 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     setMarginLineNumbers(0, true);
     updateMarginWidth();
     setWrapMode(QsciScintilla::WrapNone);
+    // The component lays a changed line out anew from its start at every
+    // keystroke, measuring each piece of text between two changes of colour.
+    // A minified page is one line of megabytes; with room for many pieces
+    // the repeated tags and words are measured once, not at every keystroke
+    // (about three times faster there; a few megabytes of memory at most).
+    scintilla(this, SCI_SETPOSITIONCACHE, kPositionCacheEntries);
     scintilla(this, SCI_SETHSCROLLBAR, 1);
     scintilla(this, SCI_SETVSCROLLBAR, 1);
 

@@ -18,6 +18,10 @@ class SourceEditor : public QsciScintilla
 public:
     explicit SourceEditor(QWidget *parent = nullptr);
 
+    // Text widths the editor component remembers, so that it need not
+    // measure them again; see the constructor.
+    static constexpr int kPositionCacheEntries = 65536;
+
     // Replaces the selection by the snippet, or inserts it at the caret; the
     // caret ends after the snippet, nothing selected, scrolled into view.
     void InsertAtCaret(const QString &snippet);
