@@ -94,10 +94,9 @@ void MainWindow::New()
 bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
 {
     QByteArray bytes;
-    const TextFile::Result r = TextFile::readBytes(path, &bytes);
-    if (!r.ok) {
-        ShowMessage(this, QStringLiteral("Could not read the file %1.\n%2").arg(QDir::toNativeSeparators(path), r.error),
-                    QStringLiteral("Tagsmith"));
+    const Outcome read = TextFile::readBytes(path, &bytes);
+    if (!read.ok()) {
+        reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not read the file %1."), read);
         return false;
     }
     *utf8 = TextFile::toUtf8(bytes);
@@ -122,11 +121,10 @@ MainWindow::SaveResult MainWindow::SaveAs()
     const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Save);
     if (path.isEmpty())
         return SaveResult::Cancelled;
-    const TextFile::Result r =
+    const Outcome written =
         TextFile::writeBytes(path, m_editor->sourceData(), m_editor->sourceSize(), TextFile::Mode::Atomic);
-    if (!r.ok) {
-        ShowMessage(this, QStringLiteral("Could not save the file %1.\n%2").arg(QDir::toNativeSeparators(path), r.error),
-                    QStringLiteral("Tagsmith"));
+    if (!written.ok()) {
+        reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
         return SaveResult::Failed;
     }
     return SaveResult::Written;
@@ -159,9 +157,8 @@ void MainWindow::OpenFromWebPage()
         return;
     }
     const WebFetch::Result page = WebFetch(this).fetch(url);
-    if (!page.ok) {
-        ShowMessage(this, QStringLiteral("Could not open the web page %1.\n%2").arg(url.toDisplayString(), page.error),
-                    title);
+    if (!page.outcome.ok()) {
+        reportInBox(this, title, QStringLiteral("Could not open the web page %1."), page.outcome);
         return;
     }
     m_editor->SetSourceBytes(page.text);
@@ -212,7 +209,6 @@ void MainWindow::PrintCode()
         printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
     }
     printer->setDocName(QStringLiteral("HTML code"));
-    QString error;
-    if (!CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), printer.get(), &error))
-        ShowMessage(this, QStringLiteral("The HTML code could not be printed.\n%1").arg(error), title);
+    reportInBox(this, title, QStringLiteral("The HTML code could not be printed."),
+                CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), printer.get()));
 }

@@ -117,8 +117,8 @@ void MainWindow::RefreshButton()
 
 void MainWindow::MaximizeBrowser()
 {
-    WindowKit::Registry::instance().show(QStringLiteral("Form35"),
-                                         [this]() -> QWidget * { return new MaxBrowserWindow(this); });
+    WindowKit::Registry::instance().show<MaxBrowserWindow>(QLatin1String(MaxBrowserWindow::kName),
+                                                           [this] { return new MaxBrowserWindow(this); });
 }
 
 void MainWindow::createStatusPanel()
@@ -167,12 +167,23 @@ void MainWindow::showNotice(const QString &text)
     statusBar()->showMessage(text);
 }
 
+namespace {
+bool noteStateFile(MainWindow *window, const Outcome &outcome)
+{
+    if (!outcome.ok())
+        window->showNotice(ProgramFolder::stateFileNotice(outcome));
+    return outcome.ok();
+}
+} // namespace
+
 bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 {
-    const QString failure = ProgramFolder::writeStateFile(fileName, text);
-    if (!failure.isEmpty())
-        showNotice(failure);
-    return failure.isEmpty();
+    return noteStateFile(this, ProgramFolder::writeStateFile(fileName, text));
+}
+
+bool MainWindow::writeOpenBlockFlag(bool open)
+{
+    return noteStateFile(this, OpenBlockFlag::write(open));
 }
 
 void MainWindow::writeBackup()

@@ -63,6 +63,8 @@ public:
     // Writes a state file (text + CR LF); when it cannot be written the
     // status bar says why and the editing goes on.
     bool writeStateFile(const QString &fileName, const QString &text);
+    // Rewrites the open-block flag file, in the same way.
+    bool writeOpenBlockFlag(bool open);
 
     // The clock text: short date and long time, the date alone at midnight.
     static QString generalDate(const QDateTime &moment);

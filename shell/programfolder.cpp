@@ -66,17 +66,20 @@ QString ProgramFolder::shippedPath(const QString &fileName)
     return path() + QLatin1Char('/') + fileName;
 }
 
-QString ProgramFolder::writeStateFile(const QString &fileName, const char *data, qsizetype size)
+Outcome ProgramFolder::writeStateFile(const QString &fileName, const char *data, qsizetype size)
 {
-    const QString path = statePath(fileName);
-    const TextFile::Result r = TextFile::writeBytes(path, data, size);
-    return r.ok ? QString() : QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), r.error);
+    return TextFile::writeBytes(statePath(fileName), data, size);
 }
 
-QString ProgramFolder::writeStateFile(const QString &fileName, const QString &text)
+Outcome ProgramFolder::writeStateFile(const QString &fileName, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     return writeStateFile(fileName, bytes.constData(), bytes.size());
+}
+
+QString ProgramFolder::stateFileNotice(const Outcome &outcome)
+{
+    return noticeText(QStringLiteral("Could not write %1"), outcome);
 }
 
 QString ProgramFolder::relocationNotice()
@@ -85,3 +88,27 @@ QString ProgramFolder::relocationNotice()
         init();
     return folders().notice;
 }
+
+namespace OpenBlockFlag {
+
+bool isOpen(const QByteArray &content)
+{
+    bool ok = false;
+    const int value = content.trimmed().toInt(&ok);
+    return ok && value == 1;
+}
+
+bool read()
+{
+    QByteArray content;
+    if (!TextFile::readBytes(ProgramFolder::statePath(StateFile::OpenBlockFlag), &content).ok())
+        return false;
+    return isOpen(content);
+}
+
+Outcome write(bool open)
+{
+    return ProgramFolder::writeStateFile(StateFile::OpenBlockFlag, open ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace OpenBlockFlag

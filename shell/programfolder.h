@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/outcome.h"
+
 #include <QString>
 
 // The state files the program keeps in its folder.
@@ -29,11 +31,22 @@ public:
     // Full path of a file that ships beside the program.
     static QString shippedPath(const QString &fileName);
 
-    // Writes a state file whole, followed by CR LF. Returns the empty text,
-    // or what to tell the user when it could not be written.
-    static QString writeStateFile(const QString &fileName, const QString &text);
-    static QString writeStateFile(const QString &fileName, const char *data, qsizetype size);
+    // Writes a state file whole, followed by CR LF.
+    static Outcome writeStateFile(const QString &fileName, const QString &text);
+    static Outcome writeStateFile(const QString &fileName, const char *data, qsizetype size);
+    // The status-bar line for a state file that could not be written.
+    static QString stateFileNotice(const Outcome &outcome);
 
     // Non-empty when the state files had to move; says where to.
     static QString relocationNotice();
 };
+
+// The open-block flag file: "1" while the last text block was left without
+// its closing tag, "0" otherwise.
+namespace OpenBlockFlag {
+// Open when the file holds the whole number 1. A missing, empty or
+// unreadable file, or anything that is not a number, counts as closed.
+bool isOpen(const QByteArray &content);
+bool read();
+Outcome write(bool open);
+} // namespace OpenBlockFlag

@@ -1,6 +1,5 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
-#include "shell/directinserts.h"
 #include "shell/mainwindow.h"
 
 void CommandMap::addShellCommands(Handlers &h)
@@ -17,5 +16,4 @@ void CommandMap::addShellCommands(Handlers &h)
     h.insert(QStringLiteral("mnupaste"), [](MainWindow &w) { w.Paste(); });
     h.insert(QStringLiteral("mnuaddtextfromfile"), [](MainWindow &w) { w.AddTextFromFile(); });
     h.insert(QStringLiteral("mnuref"), [](MainWindow &w) { w.Reference(); });
-    DirectInserts::addCommands(h);
 }

@@ -201,11 +201,11 @@ QByteArray SourceEditor::sourceBytes() const
 
 bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
 {
-    const QString failure = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
-    if (!failure.isEmpty() && !*failedBefore)
-        emit stateFileFailed(failure);
-    *failedBefore = !failure.isEmpty();
-    return failure.isEmpty();
+    const Outcome outcome = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
+    if (!outcome.ok() && !*failedBefore)
+        emit stateFileFailed(ProgramFolder::stateFileNotice(outcome));
+    *failedBefore = !outcome.ok();
+    return outcome.ok();
 }
 
 bool SourceEditor::WritePreviewCopy()

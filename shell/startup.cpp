@@ -17,8 +17,6 @@
 #include <cstdio>
 
 namespace {
-const QString kWelcomeName = QStringLiteral("frmReference");
-
 // The welcome window comes up when the switch file starts with "Yes" or is
 // empty; anything else ("No ") keeps it away.
 bool welcomeWanted(const QByteArray &switchFile)
@@ -72,17 +70,17 @@ void MainWindow::startUp()
     QCoreApplication::processEvents();
 
     setFormOpened(false);
-    writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
+    writeOpenBlockFlag(false);
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_preview->RefreshPreview();
     createStatusPanel();
 
     // Loaded now, shown only if the switch file asks for it; the menu's
     // Reference then brings up this same window.
-    WindowKit::Registry::instance().adopt(kWelcomeName, new WelcomeWindow(this));
+    WindowKit::Registry::instance().adopt(QLatin1String(WelcomeWindow::kName), new WelcomeWindow(this));
 
     QByteArray switchFile;
-    if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok) {
+    if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok()) {
         if (welcomeWanted(switchFile)) {
             Reference();
         } else {
@@ -92,7 +90,7 @@ void MainWindow::startUp()
     } else {
         // No switch file yet (the first run) or one that cannot be read.
         writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes"));
-        writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
+        writeOpenBlockFlag(false);
         m_editor->WritePreviewCopy();
         Reference();
     }
@@ -102,7 +100,8 @@ void MainWindow::startUp()
 
 void MainWindow::Reference()
 {
-    WindowKit::Registry::instance().show(kWelcomeName, [this]() -> QWidget * { return new WelcomeWindow(this); });
+    WindowKit::Registry::instance().show<WelcomeWindow>(QLatin1String(WelcomeWindow::kName),
+                                                        [this] { return new WelcomeWindow(this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #include "shell/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,76 +10,76 @@ namespace TextFile {
 namespace {
 const char kCrLf[] = "\r\n";
 
-Result failure(const QString &why)
+Outcome failure(const QString &path, const QString &why)
 {
-    return Result{false, why};
+    return Outcome::failed(QDir::toNativeSeparators(path), why);
 }
 
 template <class File>
-Result writeInto(File &file, const char *data, qsizetype size)
+Outcome writeInto(File &file, const char *data, qsizetype size)
 {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failure(file.errorString());
+        return failure(file.fileName(), file.errorString());
     if ((size > 0 && file.write(data, size) != size) || file.write(kCrLf, 2) != 2)
-        return failure(file.errorString());
-    return Result{true, {}};
+        return failure(file.fileName(), file.errorString());
+    return Outcome::done();
 }
 } // namespace
 
-Result writeBytes(const QString &path, const char *data, qsizetype size, Mode mode)
+Outcome writeBytes(const QString &path, const char *data, qsizetype size, Mode mode)
 {
     if (mode == Mode::Atomic) {
         QSaveFile file(path);
         // A plain rename is enough; forcing the data to disk would make every
         // save wait for the disk without making it any less atomic.
-        Result r = writeInto(file, data, size);
-        if (!r.ok) {
+        Outcome r = writeInto(file, data, size);
+        if (!r.ok()) {
             file.cancelWriting();
             return r;
         }
         if (!file.commit())
-            return failure(file.errorString());
+            return failure(path, file.errorString());
         return r;
     }
     QFile file(path);
-    Result r = writeInto(file, data, size);
+    Outcome r = writeInto(file, data, size);
     file.close();
-    if (r.ok && file.error() != QFile::NoError)
-        return failure(file.errorString());
+    if (r.ok() && file.error() != QFile::NoError)
+        return failure(path, file.errorString());
     return r;
 }
 
-Result write(const QString &path, const QString &text, Mode mode)
+Outcome write(const QString &path, const QString &text, Mode mode)
 {
     const QByteArray bytes = text.toUtf8();
     return writeBytes(path, bytes.constData(), bytes.size(), mode);
 }
 
-Result readBytes(const QString &path, QByteArray *bytes)
+Outcome readBytes(const QString &path, QByteArray *bytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return failure(QStringLiteral("The file does not exist."));
+        return failure(path, QStringLiteral("The file does not exist."));
     if (info.isDir())
-        return failure(QStringLiteral("It is a folder, not a file."));
+        return failure(path, QStringLiteral("It is a folder, not a file."));
     // Opening a pipe or a device could wait for ever for a writer, or never
     // come to an end.
     if (!info.isFile())
-        return failure(QStringLiteral("It is not a regular file."));
+        return failure(path, QStringLiteral("It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(file.errorString());
+        return failure(path, file.errorString());
     *bytes = file.readAll();
     if (file.error() != QFile::NoError)
-        return failure(file.errorString());
-    return Result{true, {}};
+        return failure(path, file.errorString());
+    return Outcome::done();
 }
 
-Result read(const QString &path, QString *text)
+Outcome read(const QString &path, QString *text)
 {
     QByteArray bytes;
-    Result r = readBytes(path, &bytes);
-    if (r.ok)
+    Outcome r = readBytes(path, &bytes);
+    if (r.ok())
         *text = decode(bytes);
     return r;
 }

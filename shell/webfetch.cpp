@@ -214,30 +214,31 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
     progress.hide();
 
     Result result;
+    QString error;
     switch (stop) {
     case Stop::Cancelled:
-        result.error = QStringLiteral("The transfer was cancelled.");
+        error = QStringLiteral("The transfer was cancelled.");
         break;
     case Stop::Idle:
-        result.error = QStringLiteral("The server %1 sent nothing for %2 seconds; the transfer was given up.")
+        error = QStringLiteral("The server %1 sent nothing for %2 seconds; the transfer was given up.")
                            .arg(hostOf(url))
                            .arg(g_idleLimitMs / 1000.0);
         break;
     case Stop::TooLarge:
-        result.error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
+        error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
         break;
     case Stop::None:
         if (body.size() + reply->bytesAvailable() > kMaxBodyBytes) {
-            result.error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
+            error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
             break;
         }
         body += reply->readAll();
-        result.error = transferFailure(reply);
-        if (result.error.isEmpty()) {
-            result.ok = true;
+        error = transferFailure(reply);
+        if (error.isEmpty())
             result.text = decodeBody(body, reply->rawHeader("Content-Type"));
-        }
         break;
     }
+    if (!error.isEmpty())
+        result.outcome = Outcome::failed(url.toDisplayString(), error);
     return result; // the reply goes with the manager
 }

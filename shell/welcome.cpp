@@ -16,7 +16,7 @@
 using WindowKit::twips;
 
 WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
-    : ToolWindow(QStringLiteral("frmReference"), QStringLiteral("Welcome to Tagsmith 1.00"), 10230, 6675,
+    : ToolWindow(QLatin1String(kName), QStringLiteral("Welcome to Tagsmith 1.00"), 10230, 6675,
                  mainWindow),
       m_main(mainWindow)
 {

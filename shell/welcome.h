@@ -16,6 +16,7 @@ class WelcomeWindow : public WindowKit::ToolWindow
 {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmReference";
     // Loads the window and sends its browser to the reference page, without
     // showing it. It belongs to the main window, whose disabling leaves it
     // usable, and goes with it.

@@ -102,25 +102,35 @@ private:
 };
 } // namespace
 
+QWidget *Registry::remember(const QString &name, QWidget *window)
+{
+    if (window->objectName() != name)
+        qFatal("Window registry: a window named \"%s\" was made for \"%s\"", qPrintable(window->objectName()),
+               qPrintable(name));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_open.insert(name, window);
+    new CloseWatcher(&m_open, name, window);
+    return window;
+}
+
+void Registry::wrongType(const QString &name, const QWidget *window, const char *wanted)
+{
+    qFatal("Window registry: \"%s\" is a %s, not a %s", qPrintable(name),
+           window ? window->metaObject()->className() : "missing window", wanted);
+}
+
 QWidget *Registry::show(const QString &name, const std::function<QWidget *()> &create)
 {
     QWidget *window = find(name);
-    if (!window) {
-        window = create();
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        m_open.insert(name, window);
-        new CloseWatcher(&m_open, name, window);
-    }
+    if (!window)
+        window = remember(name, create());
     bringToFront(window);
     return window;
 }
 
 QWidget *Registry::adopt(const QString &name, QWidget *window)
 {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    m_open.insert(name, window);
-    new CloseWatcher(&m_open, name, window);
-    return window;
+    return remember(name, window);
 }
 
 QWidget *Registry::find(const QString &name) const

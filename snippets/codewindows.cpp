@@ -1,7 +1,5 @@
 #include "snippets/codewindows.h"
 
-#include "shell/mainwindow.h"
-#include "shell/preview.h"
 #include "snippets/codeblocks.h"
 
 #include <QCheckBox>
@@ -19,12 +17,12 @@ using namespace SnippetKit;
 
 ScriptWindow *ScriptWindow::open(MainWindow &main)
 {
-    return WindowKit::Registry::instance().show<ScriptWindow>(QStringLiteral("Form7"),
+    return WindowKit::Registry::instance().show<ScriptWindow>(QLatin1String(kName),
                                                               [&] { return new ScriptWindow(main); });
 }
 
 ScriptWindow::ScriptWindow(MainWindow &main)
-    : ToolWindow(QStringLiteral("Form7"), QStringLiteral("Insert Script"), 6600, 5900, &main), m_main(main)
+    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Insert Script"), 6600, 5900)
 {
     auto *frame = new QGroupBox(QStringLiteral("Script Language"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -84,19 +82,19 @@ void ScriptWindow::addScript()
         language = CodeBlocks::Language::JavaScript;
     else if (m_other->isChecked())
         language = CodeBlocks::Language::Other;
-    write(m_main, Target::Caret,
+    write(Target::Caret,
           CodeBlocks::script(language, m_onServer->isChecked(), m_otherName->text(), WindowKit::fieldText(m_code)));
     close();
 }
 
 AppletWindow *AppletWindow::open(MainWindow &main)
 {
-    return WindowKit::Registry::instance().show<AppletWindow>(QStringLiteral("Form38"),
+    return WindowKit::Registry::instance().show<AppletWindow>(QLatin1String(kName),
                                                               [&] { return new AppletWindow(main); });
 }
 
 AppletWindow::AppletWindow(MainWindow &main)
-    : ToolWindow(QStringLiteral("Form38"), QStringLiteral("Java Applet "), 6000, 6600, &main), m_main(main)
+    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Java Applet "), 6000, 6600)
 {
     auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Insert Java Applet"));
     auto *intro = label(this, QStringLiteral("Label2"),
@@ -157,8 +155,8 @@ void AppletWindow::addApplet()
     if (const auto alignment = m_alignment->selected()) {
         const CodeBlocks::AppletFields fields{m_source->text(), m_baseUrl->text(), m_width->text(), m_height->text(),
                                               m_message->text()};
-        write(m_main, Target::Caret, CodeBlocks::applet(*alignment, fields));
-        m_main.preview()->RefreshPreview();
+        write(Target::Caret, CodeBlocks::applet(*alignment, fields));
+        refreshPreview();
     }
     close();
 }

@@ -3,6 +3,7 @@
 #include "shell/commandmap.h"
 #include "shell/mainwindow.h"
 #include "snippets/codewindows.h"
+#include "snippets/directinserts.h"
 #include "snippets/listwindows.h"
 #include "snippets/textblockwindow.h"
 
@@ -15,4 +16,5 @@ void CommandMap::addSnippetCommands(Handlers &h)
     h.insert(QStringLiteral("mnufraction"), [](MainWindow &w) { FractionWindow::open(w); });
     h.insert(QStringLiteral("mnuInsertScript"), [](MainWindow &w) { ScriptWindow::open(w); });
     h.insert(QStringLiteral("mnujava"), [](MainWindow &w) { AppletWindow::open(w); });
+    DirectInserts::addCommands(h);
 }

@@ -1,7 +1,5 @@
 #include "snippets/snippetkit.h"
 
-#include "shell/mainwindow.h"
-#include "shell/sourceeditor.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -13,14 +11,6 @@
 #include <QVBoxLayout>
 
 namespace SnippetKit {
-
-void write(MainWindow &main, Target target, const QString &snippet)
-{
-    if (target == Target::Caret)
-        main.editor()->InsertAtCaret(snippet);
-    else
-        main.editor()->AppendToSource(snippet);
-}
 
 namespace {
 template <class W>

@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 
-class MainWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,10 +17,6 @@ class QRadioButton;
 // What the snippet windows share: where their text goes, and the controls
 // they are built from, each created with its objectName.
 namespace SnippetKit {
-
-// Where a window puts what it writes into the page source.
-enum class Target { Caret, End };
-void write(MainWindow &main, Target target, const QString &snippet);
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text);
 // The large title at the top of a window, centred.

@@ -1,3 +1,4 @@
+#include "shell/programfolder.h"
 #include "snippets/textblock.h"
 #include "snippets/textblockwindow.h"
 #include "tests/snippets/snippetsession.h"
@@ -190,9 +191,9 @@ private slots:
                                                                 : Snippets::Alignment::Left;
         o.text = c.text;
         setFlagFile(c.flagBefore);
-        const TextBlock::Block block = TextBlock::generate(o, TextBlock::readOpenFlag());
+        const TextBlock::Block block = TextBlock::generate(o, OpenBlockFlag::read());
         QCOMPARE(describe(block), c.steps);
-        QVERIFY(TextBlock::writeOpenFlag(block.leftOpen).isEmpty());
+        QVERIFY(OpenBlockFlag::write(block.leftOpen).ok());
         QCOMPARE(s->flagFile(), c.flagAfter);
     }
 
@@ -335,7 +336,7 @@ private slots:
         QFETCH(QString, expected);
         setFlagFile("0\r\n");
         QStringList calls;
-        TextBlockWindow::Hooks hooks;
+        SnippetWindow::Links hooks;
         hooks.finish = [&](MainWindow &main) {
             QCOMPARE(&main, s->window.get());
             // The block and the flag are complete when the page moves on.
