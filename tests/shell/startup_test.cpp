@@ -61,6 +61,7 @@ class StartupTest : public QObject
     std::unique_ptr<ProgramFolderSandbox> m_folder;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QSignalSpy> m_ended;
+    std::unique_ptr<UnexpectedModalGuard> m_guard;
 
     // Starts the program with the switch file as given (kMissing: none).
     void start(const QByteArray &switchFile)
@@ -79,13 +80,18 @@ class StartupTest : public QObject
     }
 
 private slots:
-    void init() { m_folder = std::make_unique<ProgramFolderSandbox>(); }
+    void init()
+    {
+        m_guard = std::make_unique<UnexpectedModalGuard>();
+        m_folder = std::make_unique<ProgramFolderSandbox>();
+    }
     void cleanup()
     {
         m_ended.reset();
         m_window.reset();
         QVERIFY(!welcomeWindow()); // it goes with the main window
         m_folder.reset();
+        QCOMPARE(std::exchange(m_guard, nullptr)->closed(), QStringList());
     }
 
     void startUp_data()

@@ -1,13 +1,12 @@
 // What every snippet window shares: it opens from its menu entry or toolbar
 // button, exists once, and keeps its fields while it is open.
-#include "tests/snippets/snippetsession.h"
+#include "tests/support/controls.h"
 
-using namespace SnippetTest;
+using namespace TestSupport;
 
-class SnippetWindowsTest : public QObject
+class SnippetWindowsTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<Session> s;
 
     static int instances(const QString &name)
     {
@@ -18,8 +17,6 @@ class SnippetWindowsTest : public QObject
     }
 
 private slots:
-    void init() { s = std::make_unique<Session>(); }
-    void cleanup() { s.reset(); }
 
     void openedOnce_data()
     {
@@ -44,7 +41,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, field);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -52,14 +49,14 @@ private slots:
         QCOMPARE(w->windowTitle(), caption);
         type(w, field, QStringLiteral("kept"));
 
-        s->trigger(command);
+        trigger(command);
         QCOMPARE(openWindow(name), w);
         QCOMPARE(instances(name), 1);
         QCOMPARE(fieldText(w, field), QStringLiteral("kept"));
 
         w->close();
         QVERIFY(!openWindow(name));
-        s->trigger(command);
+        trigger(command);
         QWidget *fresh = openWindow(name);
         QVERIFY(fresh);
         QCOMPARE(instances(name), 1);
@@ -72,7 +69,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, name);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         const QRect screen = w->screen()->geometry();
@@ -98,7 +95,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, from);
         QFETCH(QString, option);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         w->activateWindow();

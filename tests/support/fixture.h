@@ -51,8 +51,9 @@ public:
     QStringList titles() const;
     QStringList texts() const;
 
-private:
     struct State;
+
+private:
     std::shared_ptr<State> m_state;
 };
 
@@ -62,17 +63,39 @@ ModalAnswers::Action pressCancel();                     // Cancel, or close the 
 ModalAnswers::Action pressButton(const QString &label); // "&Yes", "&No", "OK" ...
 ModalAnswers::Action chooseFile(const QString &path);   // file dialog: name, accept
 
+// While it lives, any modal widget that comes up when no ModalAnswers is
+// waiting for one is closed at once (rejected) and remembered, so that a test
+// fails with its title and text instead of hanging on it.
+class UnexpectedModalGuard
+{
+public:
+    UnexpectedModalGuard();
+    ~UnexpectedModalGuard();
+    // "title: text" of each modal widget closed so far.
+    QStringList closed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // The usual start of a test of the main window: for every test function a
-// shown MainWindow in its own temporary program folder. A test class that
-// needs more in its init() or cleanup() calls these first.
+// shown MainWindow in its own temporary program folder, and a guard against
+// unexpected modal widgets. A test class that needs more in its init() or
+// cleanup() calls these first.
 class EditorTestCase : public QObject
 {
     Q_OBJECT
 protected:
     QByteArray previewCopy() const;
+    QByteArray flagFile() const;
     // A new main window in the same program folder, as a new start of the
     // program would make it.
     void reopenWindow();
+    // Runs a menu entry or toolbar button as the user would.
+    void trigger(const QString &actionName) const;
+    // The source text with the caret placed in it.
+    void setSource(const QString &text, int caret) const;
 
     std::unique_ptr<ProgramFolderSandbox> m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -82,6 +105,9 @@ protected:
 protected slots:
     void init();
     void cleanup();
+
+private:
+    std::unique_ptr<UnexpectedModalGuard> m_guard;
 };
 
 // Processes events until the condition holds or the time is up.

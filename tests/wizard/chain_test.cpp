@@ -1,8 +1,8 @@
 #include "snippets/textblockwindow.h"
-#include "tests/snippets/snippetsession.h"
+#include "tests/support/controls.h"
 #include "wizard/chain.h"
 
-using namespace SnippetTest;
+using namespace TestSupport;
 using Kind = TextBlockWindow::Kind;
 
 namespace {
@@ -26,10 +26,9 @@ const Wizard::Chain &twoPages()
 }
 } // namespace
 
-class ChainTest : public QObject
+class ChainTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<Session> s;
 
     void addBlock(const QString &window, const QString &text)
     {
@@ -40,13 +39,11 @@ class ChainTest : public QObject
     }
 
 private slots:
-    void init() { s = std::make_unique<Session>(); }
-    void cleanup() { s.reset(); }
 
     void forwardThroughTheChain()
     {
-        s->setSource(QStringLiteral("<html>"), 0);
-        QWidget *first = Wizard::showPage(*s->window, twoPages(), QStringLiteral("Form17"));
+        setSource(QStringLiteral("<html>"), 0);
+        QWidget *first = Wizard::showPage(*m_window, twoPages(), QStringLiteral("Form17"));
         QCOMPARE(first->objectName(), QStringLiteral("Form17"));
         addBlock(QStringLiteral("Form17"), QStringLiteral("One"));
         // The first page wrote its block at the end, showed the second and
@@ -57,14 +54,14 @@ private slots:
         // The last page leads nowhere.
         QVERIFY(!openWindow(QStringLiteral("Form21")));
         QVERIFY(!openWindow(QStringLiteral("Form17")));
-        QCOMPARE(s->editor()->text(),
+        QCOMPARE(m_editor->text(),
                  QStringLiteral("<html><p align = 'left'>One</p><p align = 'left'>Two</p>"));
     }
 
     void backAndForwardAgain()
     {
-        s->setSource(QStringLiteral("<html>"), 0);
-        Wizard::showPage(*s->window, twoPages(), QStringLiteral("Form17"));
+        setSource(QStringLiteral("<html>"), 0);
+        Wizard::showPage(*m_window, twoPages(), QStringLiteral("Form17"));
         addBlock(QStringLiteral("Form17"), QStringLiteral("One"));
         QWidget *second = openWindow(QStringLiteral("Form21"));
         QVERIFY(second);
@@ -76,15 +73,15 @@ private slots:
         QCOMPARE(fieldText(again, QStringLiteral("txttext")), QString());
         addBlock(QStringLiteral("Form17"), QStringLiteral("Again"));
         QVERIFY(openWindow(QStringLiteral("Form21")));
-        QCOMPARE(s->editor()->text(),
+        QCOMPARE(m_editor->text(),
                  QStringLiteral("<html><p align = 'left'>One</p><p align = 'left'>Again</p>"));
     }
 
     void openPageComesForwardAsItIs()
     {
-        QWidget *first = Wizard::showPage(*s->window, twoPages(), QStringLiteral("Form17"));
+        QWidget *first = Wizard::showPage(*m_window, twoPages(), QStringLiteral("Form17"));
         type(first, QStringLiteral("txttext"), QStringLiteral("Kept"));
-        QCOMPARE(Wizard::showPage(*s->window, twoPages(), QStringLiteral("Form17")), first);
+        QCOMPARE(Wizard::showPage(*m_window, twoPages(), QStringLiteral("Form17")), first);
         QCOMPARE(fieldText(first, QStringLiteral("txttext")), QStringLiteral("Kept"));
     }
 };
