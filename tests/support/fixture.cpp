@@ -5,6 +5,7 @@
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,7 @@ ProgramFolderSandbox::ProgramFolderSandbox()
         QFile::copy(source.filePath(QString::fromLatin1(name)), m_dir.filePath(QString::fromLatin1(name)));
     qputenv("TAGSMITH_PROGRAM_FOLDER", m_dir.path().toUtf8());
     ProgramFolder::init();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
 }
 
 ProgramFolderSandbox::~ProgramFolderSandbox()
@@ -210,6 +213,11 @@ void EditorTestCase::cleanup()
 QByteArray EditorTestCase::previewCopy() const
 {
     return m_folder->read(QStringLiteral("tempfile.tsd"));
+}
+
+QWidget *registeredWindow(const QString &name)
+{
+    return WindowKit::Registry::instance().find(name);
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
