@@ -109,6 +109,7 @@ const Handlers &handlers()
         Handlers h;
         addShellCommands(h);
         addSnippetCommands(h);
+        addInfoCommands(h);
         return h;
     }();
     return all;
