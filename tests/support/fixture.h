@@ -20,7 +20,8 @@ namespace TestSupport {
 void initMain();
 
 // A temporary program folder, set as the program's folder for as long as the
-// object lives; the shipped files are copied into it.
+// object lives; the shipped files are copied into it. The per-user settings
+// store lives in a temporary folder of its own meanwhile.
 class ProgramFolderSandbox
 {
 public:
@@ -33,6 +34,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
 };
 
 // Answers the modal widgets (prompts, questions, messages, file dialogs)
