@@ -96,12 +96,15 @@ bool isPartOfAnotherControl(const QWidget *w, const QWidget *window)
 QString plainText(QString text)
 {
     if (Qt::mightBeRichText(text))
-        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+        return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
     // An access key's "&" is no part of the name; "&&" stands for one "&".
-    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QLatin1String("\x01"), QLatin1String("&"));
-    return text.simplified();
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i >= text.size())
+            break;
+        plain += text[i];
+    }
+    return plain.simplified();
 }
 
 QString captionOf(const QWidget *w)
