@@ -35,6 +35,30 @@ void addMimeDataFolder()
     if (!dirs.split(':').contains(folder.toUtf8()))
         qputenv("XDG_DATA_DIRS", folder.toUtf8() + ':' + dirs);
 }
+
+// The names the settings store and the per-user folder go by, and the
+// version as the captions write it.
+void identify()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tagsmith"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
+}
+
+// --help and --version print their text and end the program; they must work
+// where there is no display to open windows on.
+bool asksForTextOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-?"
+            || argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void prepareEnvironment()
@@ -46,9 +70,7 @@ void prepareEnvironment()
     addMimeDataFolder();
     initResources();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QCoreApplication::setApplicationName(QStringLiteral("tagsmith"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
+    identify();
 }
 
 StartOptions parseCommandLine(const QStringList &arguments)
@@ -71,6 +93,12 @@ StartOptions parseCommandLine(const QStringList &arguments)
 
 int run(int argc, char *argv[])
 {
+    if (asksForTextOnly(argc, argv)) {
+        identify();
+        QCoreApplication app(argc, argv);
+        parseCommandLine(QCoreApplication::arguments());
+        return 0;
+    }
     prepareEnvironment();
     QApplication app(argc, argv);
     const StartOptions options = parseCommandLine(QCoreApplication::arguments());

@@ -36,9 +36,11 @@ struct Run
     QByteArray out;
 };
 
-Run runTool(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+Run runTool(const QString &program, const QStringList &arguments,
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 60000)
 {
     QProcess process;
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
@@ -238,17 +240,27 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output"); // a part of what it prints
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "tagsmith 1.00\n";
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "[FILE]";
-        QTest::newRow("two pages") << QStringList{"a.html", "b.html"} << 2 << "give one page to open at most";
-        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 1 << "frobnicate";
+        QTest::addColumn<bool>("display");   // whether there is one to open windows on
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "tagsmith 1.00\n" << false;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "[FILE]" << false;
+        QTest::newRow("short help after a page") << QStringList{"a.html", "-h"} << 0 << "[FILE]" << false;
+        QTest::newRow("two pages") << QStringList{"a.html", "b.html"} << 2 << "give one page to open at most" << true;
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 1 << "frobnicate" << true;
     }
     void commandLineOptions()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, output);
-        const Run run = runTool(inPrefix(QStringLiteral("bin/tagsmith")), arguments);
+        QFETCH(bool, display);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (display)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        else
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const Run run = runTool(inPrefix(QStringLiteral("bin/tagsmith")), arguments, env);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.out.contains(output.toUtf8()), run.out.constData());
     }
