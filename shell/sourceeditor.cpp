@@ -160,16 +160,26 @@ void SourceEditor::closeUndoGroup()
 
 void SourceEditor::Undo()
 {
-    closeUndoGroup();
     ChangeScope scope(this);
     undo();
 }
 
 void SourceEditor::Redo()
 {
-    closeUndoGroup();
     ChangeScope scope(this);
     redo();
+}
+
+void SourceEditor::undo()
+{
+    closeUndoGroup();
+    QsciScintilla::undo();
+}
+
+void SourceEditor::redo()
+{
+    closeUndoGroup();
+    QsciScintilla::redo();
 }
 
 void SourceEditor::SelectAll()
@@ -287,14 +297,14 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
 {
     {
         ChangeScope scope(this);
+        // A step of its own to undo: Open and New replace the page without a
+        // question, and Undo is how the user gets the former page back. What
+        // the same command writes next (New's "<html>") joins it.
+        closeUndoGroup();
         groupUndoUntilIdle();
-        // One step to undo: Open and New replace the page without a question,
-        // and Undo is how the user gets the former page back.
-        scintilla(this, SCI_BEGINUNDOACTION);
         scintilla(this, SCI_CLEARALL);
         if (!utf8.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-        scintilla(this, SCI_ENDUNDOACTION);
     }
     caretToStart();
 }
@@ -374,20 +384,24 @@ void SourceEditor::setCaretSelection(qsizetype start, qsizetype length)
     scintilla(this, SCI_SETSEL, static_cast<unsigned long>(to), static_cast<long>(from));
 }
 
+// What the user does by hand is never part of a step the program began.
 void SourceEditor::keyPressEvent(QKeyEvent *event)
 {
+    closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::keyPressEvent(event);
 }
 
 void SourceEditor::inputMethodEvent(QInputMethodEvent *event)
 {
+    closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::inputMethodEvent(event);
 }
 
 void SourceEditor::dropEvent(QDropEvent *event)
 {
+    closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::dropEvent(event);
 }

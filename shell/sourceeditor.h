@@ -32,6 +32,10 @@ public:
     void Undo();
     void Redo();
     void SelectAll();
+    // The editor's own (its context menu, its keys) first end the program's
+    // step that is still open.
+    void undo() override;
+    void redo() override;
 
     // Searching the source text, by bytes in the editor's own buffer.
     struct Search

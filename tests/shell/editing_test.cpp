@@ -141,6 +141,22 @@ private slots:
         QCOMPARE(m_editor->text(), QStringLiteral("a12b"));
     }
 
+    // New empties the page and writes "<html>": one step, so one Undo brings
+    // the former page back.
+    void undoAfterNew()
+    {
+        setSource(QStringLiteral("<p>mine</p>"), 0);
+        QTest::qWait(0);
+        ModalAnswers answers({pressButton(QStringLiteral("No"))});
+        trigger(QStringLiteral("mnuNew"));
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+        QTest::qWait(0);
+        trigger(QStringLiteral("mnuundo"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<p>mine</p>"));
+        QCOMPARE(previewCopy(), QByteArray("<p>mine</p>\r\n"));
+    }
+
     void selectAllSelectsTheWholeSource()
     {
         setSource(QStringLiteral("<html>\r\n<p>x</p>"), 3);
