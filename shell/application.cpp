@@ -71,6 +71,9 @@ void prepareEnvironment()
     initResources();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     identify();
+    // Lets the desktop match the windows to the installed menu entry and its
+    // icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.tagsmith"));
 }
 
 StartOptions parseCommandLine(const QStringList &arguments)

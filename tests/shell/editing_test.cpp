@@ -291,6 +291,17 @@ private slots:
             QCOMPARE(m_editor->text(), original);
     }
 
+    void ctrlFInTheEditorOpensFindAndReplace()
+    {
+        activateMainWindow();
+        m_editor->setFocus();
+        QTest::keyClick(m_editor, Qt::Key_F, Qt::ControlModifier);
+        QWidget *w = openWindow(QStringLiteral("frmFind"));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Find and Replace"));
+        QCOMPARE(m_editor->text(), QStringLiteral("")); // the key typed nothing
+    }
+
     void findWindowStartsWithTheSelectedWord()
     {
         setSource(QStringLiteral("<p>word</p>"), 3);
