@@ -5,13 +5,17 @@
 #include "shell/codeprinter.h"
 #include "shell/preview.h"
 #include "shell/prompts.h"
+#include "shell/recentpages.h"
 #include "shell/sourceeditor.h"
 #include "shell/textfile.h"
 #include "shell/webfetch.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -21,6 +25,7 @@ const QString kDocumentFilter = QStringLiteral(
     "All Files (*.*)|*.*|HTML Files (*.html)|*.html|HTML Files (*.htm)|*.htm|Tagsmith Files (*.tsp)|*.tsp|"
     "Text Files (*.txt)|*.txt|");
 const QString kAllFilesFilter = QStringLiteral("All Files (*.*)|*.*|");
+const QString kWebPageTitle = QStringLiteral("Open Web Page");
 
 // "Description|pattern|Description|pattern|" as the dialog's name filters.
 QStringList nameFilters(const QString &filter)
@@ -108,12 +113,56 @@ void MainWindow::Open()
     const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Open);
     if (path.isEmpty())
         return;
+    openPage(path);
+}
+
+bool MainWindow::openPage(const QString &path)
+{
     QByteArray text;
     if (!readFileForCommand(path, &text))
-        return;
+        return false;
     m_editor->SetSourceBytes(text);
     m_editor->WritePreviewCopy();
     m_preview->RefreshPreview();
+    RecentPages::remember(path);
+    updateRecentPagesMenu();
+    return true;
+}
+
+void MainWindow::openStartArgument(const QString &argument)
+{
+    if (argument.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || argument.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        openWebPage(argument);
+    else
+        openPage(QFileInfo(argument).absoluteFilePath());
+}
+
+void MainWindow::OpenRecentPage(int index)
+{
+    const QString path = RecentPages::list().value(index);
+    if (path.isEmpty())
+        return;
+    // A page that can no longer be read has been explained to the user and
+    // leaves the list.
+    if (!openPage(path)) {
+        RecentPages::forget(path);
+        updateRecentPagesMenu();
+    }
+}
+
+void MainWindow::updateRecentPagesMenu()
+{
+    const QStringList pages = RecentPages::list();
+    for (int i = 0; i < RecentPages::kMaxPages; ++i) {
+        QAction *entry = findChild<QAction *>(QStringLiteral("mnurecent%1").arg(i + 1));
+        if (!entry)
+            continue;
+        entry->setVisible(i < pages.size());
+        entry->setText(i < pages.size() ? RecentPages::caption(i, pages[i]) : QString());
+    }
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("mnurecent")))
+        menu->menuAction()->setEnabled(!pages.isEmpty());
 }
 
 MainWindow::SaveResult MainWindow::SaveAs()
@@ -127,6 +176,8 @@ MainWindow::SaveResult MainWindow::SaveAs()
         reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
         return SaveResult::Failed;
     }
+    RecentPages::remember(path);
+    updateRecentPagesMenu();
     return SaveResult::Written;
 }
 
@@ -145,27 +196,32 @@ void MainWindow::AddTextFromFile()
 
 void MainWindow::OpenFromWebPage()
 {
-    const QString title = QStringLiteral("Open Web Page");
     const QString address =
-        PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), title);
+        PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), kWebPageTitle);
     if (address.trimmed().isEmpty())
         return;
+    openWebPage(address);
+}
+
+bool MainWindow::openWebPage(const QString &address)
+{
     QString error;
     const QUrl url = WebFetch::addressToUrl(address, &error);
     if (!url.isValid()) {
-        ShowMessage(this, error, title);
-        return;
+        ShowMessage(this, error, kWebPageTitle);
+        return false;
     }
     const WebFetch::Result page = WebFetch(this).fetch(url);
     if (!page.outcome.ok()) {
-        reportInBox(this, title, QStringLiteral("Could not open the web page %1."), page.outcome);
-        return;
+        reportInBox(this, kWebPageTitle, QStringLiteral("Could not open the web page %1."), page.outcome);
+        return false;
     }
     m_editor->SetSourceBytes(page.text);
     // The preview shows the live page, so reloading it later fetches the
     // page again rather than showing the preview copy.
     m_preview->load(url);
     m_editor->WritePreviewCopy();
+    return true;
 }
 
 namespace {
