@@ -4,6 +4,7 @@
 #include "shell/mainwindow.h"
 #include "snippets/codewindows.h"
 #include "snippets/directinserts.h"
+#include "snippets/imagewindows.h"
 #include "snippets/listwindows.h"
 #include "snippets/textblockwindow.h"
 
@@ -16,5 +17,6 @@ void CommandMap::addSnippetCommands(Handlers &h)
     h.insert(QStringLiteral("mnufraction"), [](MainWindow &w) { FractionWindow::open(w); });
     h.insert(QStringLiteral("mnuInsertScript"), [](MainWindow &w) { ScriptWindow::open(w); });
     h.insert(QStringLiteral("mnujava"), [](MainWindow &w) { AppletWindow::open(w); });
+    h.insert(QStringLiteral("mnuaddimage"), [](MainWindow &w) { ImageWindow::open(w, ImageWindow::Kind::AddImage); });
     DirectInserts::addCommands(h);
 }

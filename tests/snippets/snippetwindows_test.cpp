@@ -32,6 +32,8 @@ private slots:
         QTest::newRow("&Insert Script") << "mnuInsertScript" << "Form7" << "Insert Script" << "Text1";
         QTest::newRow("toolbar Addscript") << "Addscript" << "Form7" << "Insert Script" << "Text1";
         QTest::newRow("Implement &Java Applet") << "mnujava" << "Form38" << "Java Applet " << "txtsource";
+        QTest::newRow("Add &Image") << "mnuaddimage" << "Form4" << "Add Image" << "txtimgloc";
+        QTest::newRow("toolbar Insertimage") << "Insertimage" << "Form4" << "Add Image" << "txtimgloc";
     }
     // A second command brings the open window forward with its fields as
     // they are; once closed, the window comes back fresh.
