@@ -5,6 +5,7 @@
 #include "snippets/codewindows.h"
 #include "snippets/directinserts.h"
 #include "snippets/imagewindows.h"
+#include "snippets/linkwindows.h"
 #include "snippets/listwindows.h"
 #include "snippets/textblockwindow.h"
 
@@ -18,5 +19,9 @@ void CommandMap::addSnippetCommands(Handlers &h)
     h.insert(QStringLiteral("mnuInsertScript"), [](MainWindow &w) { ScriptWindow::open(w); });
     h.insert(QStringLiteral("mnujava"), [](MainWindow &w) { AppletWindow::open(w); });
     h.insert(QStringLiteral("mnuaddimage"), [](MainWindow &w) { ImageWindow::open(w, ImageWindow::Kind::AddImage); });
+    h.insert(QStringLiteral("mnuaddlink"), [](MainWindow &w) { LinkWindow::open(w, LinkWindow::Kind::Hyperlink); });
+    h.insert(QStringLiteral("mnucreateemail"),
+             [](MainWindow &w) { LinkWindow::open(w, LinkWindow::Kind::EmailLink); });
+    h.insert(QStringLiteral("mnuimagelink"), [](MainWindow &w) { ImageLinkWindow::open(w); });
     DirectInserts::addCommands(h);
 }
