@@ -7,6 +7,7 @@
 #include "snippets/imagewindows.h"
 #include "snippets/linkwindows.h"
 #include "snippets/listwindows.h"
+#include "snippets/tablewindow.h"
 #include "snippets/textblockwindow.h"
 
 void CommandMap::addSnippetCommands(Handlers &h)
@@ -23,5 +24,6 @@ void CommandMap::addSnippetCommands(Handlers &h)
     h.insert(QStringLiteral("mnucreateemail"),
              [](MainWindow &w) { LinkWindow::open(w, LinkWindow::Kind::EmailLink); });
     h.insert(QStringLiteral("mnuimagelink"), [](MainWindow &w) { ImageLinkWindow::open(w); });
+    h.insert(QStringLiteral("mnucreatetable"), [](MainWindow &w) { TableWindow::open(w); });
     DirectInserts::addCommands(h);
 }

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("toolbar AddHyperLink") << "AddHyperLink" << "Form8" << "Link Creator" << "txtlinkto";
         QTest::newRow("&Create E-mail Link") << "mnucreateemail" << "Form9" << "E-mail Link Creator" << "txtaddress";
         QTest::newRow("Add Image Lin&k") << "mnuimagelink" << "Form36" << "Add Image Link" << "Text1";
+        QTest::newRow("Create &Table") << "mnucreatetable" << "Form37" << "Insert Table" << "txtitem";
+        QTest::newRow("toolbar Table") << "Table" << "Form37" << "Insert Table" << "txtitem";
     }
     // A second command brings the open window forward with its fields as
     // they are; once closed, the window comes back fresh.
