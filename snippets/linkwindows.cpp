@@ -166,7 +166,7 @@ ImageLinkWindow::ImageLinkWindow(MainWindow &main)
     m_location = lineBox(this, QStringLiteral("Text1"));
     locationLabel->setBuddy(m_location);
     auto *find = button(this, QStringLiteral("Command1"), QStringLiteral("Find Location Graphically"));
-    m_images = new ImageOperations(this);
+    m_images = new ImageOperations(this, this);
     auto *sizeLabel = label(this, QStringLiteral("Label2"),
                             QStringLiteral("Please define the height and width manually or click 'Find Default "
                                            "Height And Width' to make the computer find it for you."));

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 using namespace TestSupport;
 using namespace TestSupport::Pictures;
@@ -31,7 +32,7 @@ class ImageFileTest : public EditorTestCase
         QLineEdit *height;
         ImageOperations *images;
     };
-    static Window makeWindow(const QString &caption)
+    static Window makeWindow(const QString &caption, bool holder = true)
     {
         Window w;
         w.widget = std::make_unique<QWidget>();
@@ -41,7 +42,7 @@ class ImageFileTest : public EditorTestCase
             *box = new QLineEdit(w.widget.get());
             layout->addWidget(*box);
         }
-        w.images = new ImageOperations(w.widget.get());
+        w.images = new ImageOperations(w.widget.get(), holder ? w.widget.get() : nullptr);
         w.widget->show();
         return w;
     }
@@ -118,6 +119,7 @@ private slots:
         QTest::newRow("missing file") << "missing.gif" << none << "The file does not exist.";
         QTest::newRow("folder") << "folder" << QByteArray("<folder>") << "It is a folder, not a file.";
         QTest::newRow("empty file") << "empty.gif" << QByteArray() << "The file is empty.";
+        QTest::newRow("pipe, never waited on") << "pipe.gif" << QByteArray("<fifo>") << "It is not a regular file.";
         QTest::newRow("text") << "page.gif" << QByteArray("<html>hello</html>\r\n") << notPicture;
         QTest::newRow("picture of another kind") << "picture.tif" << encoded(100, 50, "tiff") << notPicture;
         QTest::newRow("truncated PNG") << "cut.png" << fixture("png").left(20) << damaged;
@@ -138,6 +140,8 @@ private slots:
             path = m_files.filePath(name);
             if (bytes == "<folder>")
                 QVERIFY(QDir(m_files.path()).mkdir(name));
+            else if (bytes == "<fifo>")
+                QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             else if (bytes != "<none>")
                 writeFile(name, bytes);
         }
@@ -290,7 +294,9 @@ private slots:
             a.images->FindImageLocation(a.location);
         }
         QCOMPARE(a.location->text(), file);
-        Window b = makeWindow(QStringLiteral("Add Image Link"));
+        // A window that only picks files has no picture holder.
+        Window b = makeWindow(QStringLiteral("Set Properties"), false);
+        QVERIFY(!b.widget->findChild<QLabel *>(QStringLiteral("Image1")));
         b.location->setText(QStringLiteral("mine"));
         {
             ModalAnswers answers({pressCancel()});
