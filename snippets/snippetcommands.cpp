@@ -4,7 +4,10 @@
 #include "shell/mainwindow.h"
 #include "snippets/codewindows.h"
 #include "snippets/directinserts.h"
+#include "snippets/formprompts.h"
+#include "snippets/formwindows.h"
 #include "snippets/listwindows.h"
+#include "snippets/pagepropertieswindow.h"
 #include "snippets/textblockwindow.h"
 
 void CommandMap::addSnippetCommands(Handlers &h)
@@ -16,5 +19,11 @@ void CommandMap::addSnippetCommands(Handlers &h)
     h.insert(QStringLiteral("mnufraction"), [](MainWindow &w) { FractionWindow::open(w); });
     h.insert(QStringLiteral("mnuInsertScript"), [](MainWindow &w) { ScriptWindow::open(w); });
     h.insert(QStringLiteral("mnujava"), [](MainWindow &w) { AppletWindow::open(w); });
+    h.insert(QStringLiteral("mnucombo"), [](MainWindow &w) { ComboBoxWindow::open(w); });
+    h.insert(QStringLiteral("mnupush"), [](MainWindow &w) { PushButtonWindow::open(w); });
+    h.insert(QStringLiteral("mnuimage"), [](MainWindow &w) { ImageButtonWindow::open(w); });
+    h.insert(QStringLiteral("mnuSetProperties"),
+             [](MainWindow &w) { PagePropertiesWindow::open(w, PagePropertiesWindow::Kind::SetProperties); });
     DirectInserts::addCommands(h);
+    FormPrompts::addCommands(h);
 }
