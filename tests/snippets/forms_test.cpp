@@ -49,22 +49,41 @@ class FormsTest : public EditorTestCase
 {
     Q_OBJECT
 
-    // Opens the submenu "Add Fo&rm Elements" as a click on its entry does,
-    // then closes it again.
-    void openFormSubmenu() const
+    // Points at "Add Fo&rm Elements" in its menu, which opens the submenu.
+    QMenu *pointAtFormSubmenu() const
     {
+        auto *things = m_window->findChild<QMenu *>(QStringLiteral("mnuInput"));
         auto *submenu = m_window->findChild<QMenu *>(QStringLiteral("mnuAddFormElements"));
-        QVERIFY(submenu);
-        submenu->popup(m_window->geometry().center());
-        submenu->close();
+        if (!things || !submenu)
+            return nullptr;
+        things->popup(m_window->geometry().topLeft());
+        if (!QTest::qWaitForWindowExposed(things))
+            return nullptr;
+        things->setActiveAction(submenu->menuAction());
+        return things;
     }
 
+    // The opening asks the two questions, then the menus are closed.
     void answerFormPrompts(const QStringList &answers) const
     {
         ModalAnswers modals(answersFor(answers));
-        openFormSubmenu();
+        QMenu *things = pointAtFormSubmenu();
+        QVERIFY(things);
+        QTRY_VERIFY(m_window->formOpened());
         QCOMPARE(modals.answered(), answers.size());
-        QCOMPARE(promptsSeen(modals), kFormPrompts.mid(0, answers.size()));
+        QCOMPARE(promptsSeen(modals), kFormPrompts);
+        things->close();
+    }
+
+    // The opening asks nothing (the guard fails the test on any box) and
+    // the submenu stays open for a pick.
+    void openFormSubmenuQuietly() const
+    {
+        QMenu *things = pointAtFormSubmenu();
+        QVERIFY(things);
+        QTest::qWait(200);
+        QVERIFY(m_window->findChild<QMenu *>(QStringLiteral("mnuAddFormElements"))->isVisible());
+        things->close();
     }
 
 private slots:
@@ -110,10 +129,9 @@ private slots:
         answerFormPrompts({kCancel, kCancel});
         QCOMPARE(m_editor->text(), QStringLiteral("<form>"));
 
-        // Opened again: nothing asked (the guard fails the test on any box).
-        openFormSubmenu();
+        openFormSubmenuQuietly();
         trigger(QStringLiteral("mnucloseformtag"));
-        openFormSubmenu();
+        openFormSubmenuQuietly();
         QCOMPARE(m_editor->text(), QStringLiteral("<form></form>"));
         QVERIFY(m_window->formOpened());
 
