@@ -3,6 +3,7 @@
 #include "shell/mainwindow.h"
 
 #include "shell/codeprinter.h"
+#include "shell/filedialog.h"
 #include "shell/preview.h"
 #include "shell/prompts.h"
 #include "shell/sourceeditor.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -20,63 +20,17 @@ namespace {
 const QString kDocumentFilter = QStringLiteral(
     "All Files (*.*)|*.*|HTML Files (*.html)|*.html|HTML Files (*.htm)|*.htm|Tagsmith Files (*.tsp)|*.tsp|"
     "Text Files (*.txt)|*.txt|");
-const QString kAllFilesFilter = QStringLiteral("All Files (*.*)|*.*|");
-
-// "Description|pattern|Description|pattern|" as the dialog's name filters.
-QStringList nameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i];
-    return filters;
-}
-
-// "*.*" stands for every file, also one without a dot in its name.
-void matchAllFilesForStarDotStar(QFileDialog *dialog, const QString &filter)
-{
-    if (filter.endsWith(QLatin1String("(*.*)")))
-        if (auto *model = dialog->findChild<QFileSystemModel *>())
-            model->setNameFilters({QStringLiteral("*")});
-}
-
-enum class DialogKind { Open, Save };
-
-// Shows the shared dialog; returns the chosen name or the empty text.
-QString runFileDialog(QFileDialog *dialog, const QString &filter, int initialFilter, DialogKind kind)
-{
-    const QStringList filters = nameFilters(filter);
-    // A save dialog gives the name in its box the extension of each filter
-    // selected; choosing the filters in open mode keeps the remembered name
-    // as it was.
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilters(filters);
-    if (initialFilter >= 1 && initialFilter <= filters.size())
-        dialog->selectNameFilter(filters[initialFilter - 1]);
-    matchAllFilesForStarDotStar(dialog, dialog->selectedNameFilter());
-    dialog->setAcceptMode(kind == DialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog->setFileMode(kind == DialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog->selectedFiles().constFirst();
-    dialog->selectFile(chosen); // starts there next time
-    return chosen;
-}
 } // namespace
 
 QFileDialog *MainWindow::fileDialog()
 {
     if (!m_fileDialog) {
-        m_fileDialog = new QFileDialog(this);
-        m_fileDialog->setObjectName(QStringLiteral("CommonDialog1"));
-        m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_fileDialog = FileDialog::create(this, QStringLiteral("CommonDialog1"));
         // The name is used as the user gives it: no extension added, and an
         // existing file is replaced without a question.
         m_fileDialog->setOption(QFileDialog::DontConfirmOverwrite);
         m_fileDialog->setDefaultSuffix(QString());
         m_fileDialog->setDirectory(QDir::homePath());
-        connect(m_fileDialog, &QFileDialog::filterSelected, m_fileDialog,
-                [dialog = m_fileDialog](const QString &f) { matchAllFilesForStarDotStar(dialog, f); });
     }
     return m_fileDialog;
 }
@@ -105,7 +59,7 @@ bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
 
 void MainWindow::Open()
 {
-    const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Open);
+    const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Open);
     if (path.isEmpty())
         return;
     QByteArray text;
@@ -118,7 +72,7 @@ void MainWindow::Open()
 
 MainWindow::SaveResult MainWindow::SaveAs()
 {
-    const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Save);
+    const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Save);
     if (path.isEmpty())
         return SaveResult::Cancelled;
     const Outcome written =
@@ -132,7 +86,7 @@ MainWindow::SaveResult MainWindow::SaveAs()
 
 void MainWindow::AddTextFromFile()
 {
-    const QString path = runFileDialog(fileDialog(), kAllFilesFilter, 1, DialogKind::Open);
+    const QString path = FileDialog::run(fileDialog(), FileDialog::allFilesFilter(), 1, FileDialog::Kind::Open);
     if (path.isEmpty())
         return;
     QByteArray text;
