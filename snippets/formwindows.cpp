@@ -1,6 +1,7 @@
 #include "snippets/formwindows.h"
 
 #include "snippets/formmarkup.h"
+#include "snippets/imagefile.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,7 +138,8 @@ ImageButtonWindow *ImageButtonWindow::open(MainWindow &main)
 }
 
 ImageButtonWindow::ImageButtonWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Form Image Creator"), 5400, 6600)
+    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Form Image Creator"), 5400, 6600),
+      m_images(new ImageOperations(this))
 {
     leavePlacementToPlatform();
     const LabelledBox location = labelledBox(this, QStringLiteral("Label1"),
@@ -159,9 +161,10 @@ ImageButtonWindow::ImageButtonWindow(MainWindow &main)
     m_height = height.box;
     m_width = width.box;
     m_name = name.box;
+    connect(find, &QPushButton::clicked, this, [this] { m_images->FindImageLocation(m_location); });
+    connect(measure, &QPushButton::clicked, this,
+            [this] { m_images->MeasureImage(m_location->text(), m_width, m_height); });
     connect(add, &QPushButton::clicked, this, &ImageButtonWindow::addImage);
-    Q_UNUSED(find);
-    Q_UNUSED(measure);
 
     auto *layout = new QVBoxLayout(this);
     addPairs(layout, {location});

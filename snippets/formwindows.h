@@ -3,6 +3,7 @@
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
 
+class ImageOperations;
 class QLineEdit;
 class QRadioButton;
 
@@ -60,6 +61,7 @@ private:
     explicit ImageButtonWindow(MainWindow &main);
     void addImage();
 
+    ImageOperations *m_images;
     QLineEdit *m_location;
     QLineEdit *m_height;
     QLineEdit *m_width;

@@ -1,5 +1,6 @@
 #include "snippets/pagepropertieswindow.h"
 
+#include "snippets/imagefile.h"
 #include "snippets/snippetkit.h"
 
 #include <QGridLayout>
@@ -26,7 +27,8 @@ PagePropertiesWindow *PagePropertiesWindow::open(MainWindow &main, Kind kind, Li
 }
 
 PagePropertiesWindow::PagePropertiesWindow(MainWindow &main, const Page &page, Links links)
-    : SnippetWindow(main, page.name, page.caption, 6600, 4800, std::move(links)), m_page(page)
+    : SnippetWindow(main, page.name, page.caption, 6600, 4800, std::move(links)), m_page(page),
+      m_files(new ImageOperations(this))
 {
     using namespace SnippetKit;
     const LabelledBox rows[] = {
@@ -55,8 +57,8 @@ PagePropertiesWindow::PagePropertiesWindow(MainWindow &main, const Page &page, L
 
     auto *findSound = button(this, QStringLiteral("Command2"), QStringLiteral("Find Sound"));
     auto *findImage = button(this, QStringLiteral("Command1"), QStringLiteral("Find Image"));
-    Q_UNUSED(findSound);
-    Q_UNUSED(findImage);
+    connect(findSound, &QPushButton::clicked, this, [this] { m_files->FindImageLocation(m_sound); });
+    connect(findImage, &QPushButton::clicked, this, [this] { m_files->FindImageLocation(m_image); });
 
     auto *set = button(this, QStringLiteral("cmdSet"), page.setCaption);
     connect(set, &QPushButton::clicked, this, &PagePropertiesWindow::setProperties);

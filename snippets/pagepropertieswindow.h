@@ -3,6 +3,7 @@
 #include "snippets/pageattributes.h"
 #include "snippets/snippetwindow.h"
 
+class ImageOperations;
 class QLineEdit;
 
 // The two windows that write the page's head and the opening of its body:
@@ -41,6 +42,9 @@ private:
     void setProperties();
 
     const Page &m_page;
+    // One file dialog for both find buttons: a file chosen with one is
+    // remembered for the other.
+    ImageOperations *m_files;
     QLineEdit *m_title;
     QLineEdit *m_background;
     QLineEdit *m_text;

@@ -1,7 +1,12 @@
 #include "tests/support/controls.h"
 
+#include "snippets/imagefile.h"
+
 #include <QAction>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -480,6 +485,50 @@ private slots:
             QVERIFY(previewLeftAlone(started));
         else
             QVERIFY(previewRefreshed(m_preview, loads));
+    }
+
+    // The picture is picked with the window's file dialog, measured into
+    // the size boxes, and written with those sizes.
+    void imageButtonFindsAndMeasuresThePicture()
+    {
+        const ImageFile::ScreenDpiOverride dpi(96);
+        QTemporaryDir pictures;
+        const QString path = pictures.filePath(QStringLiteral("go button.png"));
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(path));
+        setSource(QString(), 0);
+        trigger(QStringLiteral("mnuimage"));
+        QWidget *w = openWindow(QStringLiteral("Form10"));
+        {
+            ModalAnswers pick({chooseFile(path)});
+            click(w, QStringLiteral("cmdfindloc"));
+            QVERIFY(pick.allAnswered());
+            QCOMPARE(pick.titles().size(), 1);
+        }
+        QCOMPARE(fieldText(w, QStringLiteral("txtimgloc")), path);
+        type(w, QStringLiteral("txtimgloc"), QStringLiteral("typed over"));
+        {
+            // Cancelled, the dialog gives the file chosen before.
+            ModalAnswers cancel({pressCancel()});
+            click(w, QStringLiteral("cmdfindloc"));
+            QVERIFY(cancel.allAnswered());
+        }
+        QCOMPARE(fieldText(w, QStringLiteral("txtimgloc")), path);
+        QCOMPARE(w->findChildren<QFileDialog *>().size(), 1);
+        QCOMPARE(w->findChildren<QFileDialog *>().constFirst()->objectName(), QStringLiteral("CommonDialog1"));
+
+        click(w, QStringLiteral("cmdfinddefaultheight"));
+        QCOMPARE(fieldText(w, QStringLiteral("txtwidth")), QStringLiteral("100"));
+        QCOMPARE(fieldText(w, QStringLiteral("txtheight")), QStringLiteral("50"));
+        auto *holder = control<QLabel>(w, QStringLiteral("Image1"));
+        QVERIFY(holder && !holder->isVisible());
+
+        type(w, QStringLiteral("txtimgname"), QStringLiteral("go"));
+        click(w, QStringLiteral("Optcenter"));
+        click(w, QStringLiteral("cmdaddimage"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<p align= 'center'><input type= 'image' name= 'go' src = '") + path +
+                                       QStringLiteral("' align = 'bottom' border='0' width= '100' height= '50'></p>"));
     }
 };
 

@@ -2,6 +2,8 @@
 #include "tests/support/controls.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 
 using namespace TestSupport;
 using Kind = PagePropertiesWindow::Kind;
@@ -205,6 +207,56 @@ private slots:
         QTRY_VERIFY(!openWindow(windowName(kind)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
         QCOMPARE(counts.finished + counts.back, 0);
+    }
+
+    void findButtonsShareOneDialog_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("Set Properties") << Kind::SetProperties;
+        QTest::newRow("Set Attributes") << Kind::SetAttributes;
+    }
+    // The two find buttons share the window's one dialog and the file it
+    // remembers: after a sound is chosen, a cancelled image pick gives the
+    // sound's path. The paths go into the block as the dialog gave them.
+    void findButtonsShareOneDialog()
+    {
+        QFETCH(Kind, kind);
+        QTemporaryDir files;
+        const QString sound = files.filePath(QStringLiteral("tune.mid"));
+        QFile soundFile(sound);
+        QVERIFY(soundFile.open(QIODevice::WriteOnly));
+        soundFile.write("MThd");
+        soundFile.close();
+        setSource(QString(), 0);
+        QWidget *w = PagePropertiesWindow::open(*m_window, kind);
+        {
+            // Cancelled before any choice: the box keeps its text.
+            type(w, QStringLiteral("txtbgimage"), QStringLiteral("typed"));
+            ModalAnswers cancel({pressCancel()});
+            click(w, QStringLiteral("Command1"));
+            QVERIFY(cancel.allAnswered());
+            QCOMPARE(fieldText(w, QStringLiteral("txtbgimage")), QStringLiteral("typed"));
+        }
+        {
+            ModalAnswers pick({chooseFile(sound)});
+            click(w, QStringLiteral("Command2"));
+            QVERIFY(pick.allAnswered());
+        }
+        QCOMPARE(fieldText(w, QStringLiteral("txtbgsound")), sound);
+        {
+            ModalAnswers cancel({pressCancel()});
+            click(w, QStringLiteral("Command1"));
+            QVERIFY(cancel.allAnswered());
+        }
+        QCOMPARE(fieldText(w, QStringLiteral("txtbgimage")), sound);
+        const QList<QFileDialog *> dialogs = w->findChildren<QFileDialog *>();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.constFirst()->objectName(), QStringLiteral("CommonDialog1"));
+
+        click(w, QStringLiteral("cmdSet"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<head><title></title><bgsound src='") + sound +
+                                       QStringLiteral("' loop = 'infinite'></head><body background = '") + sound +
+                                       QStringLiteral("' bgcolor = '' text = '' link = '' vlink = '' alink = ''></body>"));
     }
 };
 
