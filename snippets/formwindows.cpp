@@ -139,7 +139,7 @@ ImageButtonWindow *ImageButtonWindow::open(MainWindow &main)
 
 ImageButtonWindow::ImageButtonWindow(MainWindow &main)
     : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Form Image Creator"), 5400, 6600),
-      m_images(new ImageOperations(this))
+      m_images(new ImageOperations(this, this))
 {
     leavePlacementToPlatform();
     const LabelledBox location = labelledBox(this, QStringLiteral("Label1"),

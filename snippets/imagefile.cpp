@@ -191,12 +191,14 @@ ScreenDpiOverride::~ScreenDpiOverride()
 
 } // namespace ImageFile
 
-ImageOperations::ImageOperations(QWidget *window, QWidget *holderParent)
-    : QObject(window), m_window(window), m_holder(new QLabel(holderParent ? holderParent : window))
+ImageOperations::ImageOperations(QWidget *window, QWidget *holderParent) : QObject(window), m_window(window)
 {
-    // Takes the picture's natural size, but is never shown.
-    m_holder->setObjectName(QStringLiteral("Image1"));
-    m_holder->hide();
+    if (holderParent) {
+        // Takes the picture's natural size, but is never shown.
+        m_holder = new QLabel(holderParent);
+        m_holder->setObjectName(QStringLiteral("Image1"));
+        m_holder->hide();
+    }
 }
 
 void ImageOperations::FindImageLocation(QLineEdit *locationBox)
@@ -222,7 +224,8 @@ bool ImageOperations::MeasureImage(const QString &path, QLineEdit *widthBox, QLi
                     size.outcome);
         return false;
     }
-    m_holder->setFixedSize(size.pixels);
+    if (m_holder)
+        m_holder->setFixedSize(size.pixels);
     widthBox->setText(ImageFile::sizeText(size.pixels.width(), dpi));
     heightBox->setText(ImageFile::sizeText(size.pixels.height(), dpi));
     return true;

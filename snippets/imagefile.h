@@ -73,7 +73,8 @@ class ImageOperations : public QObject
 {
     Q_OBJECT
 public:
-    // holderParent: where the hidden holder sits (the window by default).
+    // holderParent: where the hidden picture holder sits; a window that
+    // only picks files (and measures nothing) gives none and has no holder.
     explicit ImageOperations(QWidget *window, QWidget *holderParent = nullptr);
 
     // The file dialog with the single filter "All Files (*.*)". The file
@@ -93,6 +94,6 @@ public:
 private:
     QWidget *m_window;
     QFileDialog *m_dialog = nullptr;
-    QLabel *m_holder;
+    QLabel *m_holder = nullptr;
     QString m_chosen;
 };

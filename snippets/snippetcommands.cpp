@@ -6,8 +6,11 @@
 #include "snippets/directinserts.h"
 #include "snippets/formprompts.h"
 #include "snippets/formwindows.h"
+#include "snippets/imagewindows.h"
+#include "snippets/linkwindows.h"
 #include "snippets/listwindows.h"
 #include "snippets/pagepropertieswindow.h"
+#include "snippets/tablewindow.h"
 #include "snippets/textblockwindow.h"
 
 void CommandMap::addSnippetCommands(Handlers &h)
@@ -24,6 +27,12 @@ void CommandMap::addSnippetCommands(Handlers &h)
     h.insert(QStringLiteral("mnuimage"), [](MainWindow &w) { ImageButtonWindow::open(w); });
     h.insert(QStringLiteral("mnuSetProperties"),
              [](MainWindow &w) { PagePropertiesWindow::open(w, PagePropertiesWindow::Kind::SetProperties); });
+    h.insert(QStringLiteral("mnuaddimage"), [](MainWindow &w) { ImageWindow::open(w, ImageWindow::Kind::AddImage); });
+    h.insert(QStringLiteral("mnuaddlink"), [](MainWindow &w) { LinkWindow::open(w, LinkWindow::Kind::Hyperlink); });
+    h.insert(QStringLiteral("mnucreateemail"),
+             [](MainWindow &w) { LinkWindow::open(w, LinkWindow::Kind::EmailLink); });
+    h.insert(QStringLiteral("mnuimagelink"), [](MainWindow &w) { ImageLinkWindow::open(w); });
+    h.insert(QStringLiteral("mnucreatetable"), [](MainWindow &w) { TableWindow::open(w); });
     DirectInserts::addCommands(h);
     FormPrompts::addCommands(h);
 }

@@ -1,172 +1,15 @@
 #include "snippets/imagefile.h"
 #include "tests/support/controls.h"
+#include "tests/support/pictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
-#include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtEndian>
+#include <sys/stat.h>
 
 using namespace TestSupport;
-
-namespace {
-void appendU16(QByteArray &b, int v)
-{
-    b.append(char(v & 0xff));
-    b.append(char((v >> 8) & 0xff));
-}
-void appendU32(QByteArray &b, quint32 v)
-{
-    appendU16(b, int(v & 0xffff));
-    appendU16(b, int(v >> 16));
-}
-
-// A two-colour GIF whose picture data is written with 3-bit codes and a
-// clear code before every second pixel, so that no compression is needed.
-QByteArray gif(int w, int h)
-{
-    QByteArray b("GIF89a");
-    appendU16(b, w);
-    appendU16(b, h);
-    b.append(char(0x80)); // a global colour table of two entries
-    b.append(2, '\0');
-    b.append(QByteArray("\x00\x00\x00\xff\xff\xff", 6));
-    b.append(',');
-    appendU16(b, 0);
-    appendU16(b, 0);
-    appendU16(b, w);
-    appendU16(b, h);
-    b.append('\0');
-    b.append(char(2)); // smallest code size: codes 0-3 colours, 4 clear, 5 end
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    auto put = [&](quint32 code) {
-        bits |= code << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xff));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    for (int i = 0; i < w * h; ++i) {
-        if (i % 2 == 0)
-            put(4);
-        put(i % 3 == 0 ? 1 : 0);
-    }
-    put(5);
-    if (count > 0)
-        data.append(char(bits & 0xff));
-    for (qsizetype i = 0; i < data.size(); i += 255) {
-        const QByteArray chunk = data.mid(i, 255);
-        b.append(char(chunk.size()));
-        b.append(chunk);
-    }
-    b.append('\0');
-    b.append(';');
-    return b;
-}
-
-QByteArray encoded(int w, int h, const char *format)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(QColor(20, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        qWarning("cannot write %s: %s", format, qPrintable(writer.errorString()));
-    return bytes;
-}
-
-// An icon turned into a cursor: type 2, and the hot spot where an icon has
-// its planes and bit count.
-QByteArray cursor(int w, int h)
-{
-    QByteArray b = encoded(w, h, "ico");
-    b[2] = 2;
-    b[10] = b[11] = b[12] = b[13] = 0;
-    return b;
-}
-
-// A placeable metafile of w x h units at unitsPerInch, with the metafile
-// header and the end record behind it.
-QByteArray placeableMetafile(int w, int h, int unitsPerInch)
-{
-    QByteArray b;
-    appendU32(b, 0x9AC6CDD7);
-    appendU16(b, 0); // handle
-    appendU16(b, 0);
-    appendU16(b, 0);
-    appendU16(b, w);
-    appendU16(b, h);
-    appendU16(b, unitsPerInch);
-    appendU32(b, 0);
-    quint16 checksum = 0;
-    for (int i = 0; i < 10; ++i)
-        checksum ^= qFromLittleEndian<quint16>(b.constData() + 2 * i);
-    appendU16(b, checksum);
-    appendU16(b, 1);  // in memory
-    appendU16(b, 9);  // header words
-    appendU16(b, 0x300);
-    appendU32(b, 9 + 3); // words in all
-    appendU16(b, 0);  // objects
-    appendU32(b, 3);  // largest record
-    appendU16(b, 0);
-    appendU32(b, 3); // end record
-    appendU16(b, 0);
-    return b;
-}
-
-// An enhanced metafile whose frame is w x h hundredths of a millimetre.
-QByteArray enhancedMetafile(int w, int h)
-{
-    QByteArray b;
-    appendU32(b, 1);   // header record
-    appendU32(b, 88);  // its size
-    for (int v : {0, 0, 99, 49})
-        appendU32(b, quint32(v)); // bounds in device pixels
-    for (int v : {0, 0, w, h})
-        appendU32(b, quint32(v)); // frame
-    appendU32(b, 0x464D4520);
-    appendU32(b, 0x10000);
-    appendU32(b, 88 + 20); // bytes in all
-    appendU32(b, 2);       // records
-    appendU16(b, 0);       // handles
-    appendU16(b, 0);
-    appendU32(b, 0);       // description
-    appendU32(b, 0);
-    appendU32(b, 0);       // palette entries
-    for (int v : {1024, 768, 320, 240})
-        appendU32(b, quint32(v)); // device pixels and millimetres
-    appendU32(b, 14); // end record
-    appendU32(b, 20);
-    appendU32(b, 0);
-    appendU32(b, 16);
-    appendU32(b, 20);
-    return b;
-}
-
-// Every kind of picture the windows measure, 100 x 50 pixels on a 96-dpi
-// screen.
-QByteArray fixture(const QString &kind)
-{
-    if (kind == QLatin1String("gif"))
-        return gif(100, 50);
-    if (kind == QLatin1String("cur"))
-        return cursor(100, 50);
-    if (kind == QLatin1String("wmf"))
-        return placeableMetafile(100, 50, 96);
-    if (kind == QLatin1String("emf"))
-        return enhancedMetafile(2646, 1323); // 100 x 50 pixels of 0.2646 mm
-    return encoded(100, 50, kind.toLatin1().constData());
-}
-} // namespace
+using namespace TestSupport::Pictures;
 
 class ImageFileTest : public EditorTestCase
 {
@@ -176,12 +19,7 @@ class ImageFileTest : public EditorTestCase
 
     QString writeFile(const QString &name, const QByteArray &bytes) const
     {
-        const QString path = m_files.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        f.write(bytes);
-        return path;
+        return Pictures::writeFile(m_files, name, bytes);
     }
 
     // A stand-in image window: a real window with a location box, the two
@@ -194,7 +32,7 @@ class ImageFileTest : public EditorTestCase
         QLineEdit *height;
         ImageOperations *images;
     };
-    static Window makeWindow(const QString &caption)
+    static Window makeWindow(const QString &caption, bool holder = true)
     {
         Window w;
         w.widget = std::make_unique<QWidget>();
@@ -204,7 +42,7 @@ class ImageFileTest : public EditorTestCase
             *box = new QLineEdit(w.widget.get());
             layout->addWidget(*box);
         }
-        w.images = new ImageOperations(w.widget.get());
+        w.images = new ImageOperations(w.widget.get(), holder ? w.widget.get() : nullptr);
         w.widget->show();
         return w;
     }
@@ -281,6 +119,7 @@ private slots:
         QTest::newRow("missing file") << "missing.gif" << none << "The file does not exist.";
         QTest::newRow("folder") << "folder" << QByteArray("<folder>") << "It is a folder, not a file.";
         QTest::newRow("empty file") << "empty.gif" << QByteArray() << "The file is empty.";
+        QTest::newRow("pipe, never waited on") << "pipe.gif" << QByteArray("<fifo>") << "It is not a regular file.";
         QTest::newRow("text") << "page.gif" << QByteArray("<html>hello</html>\r\n") << notPicture;
         QTest::newRow("picture of another kind") << "picture.tif" << encoded(100, 50, "tiff") << notPicture;
         QTest::newRow("truncated PNG") << "cut.png" << fixture("png").left(20) << damaged;
@@ -301,6 +140,8 @@ private slots:
             path = m_files.filePath(name);
             if (bytes == "<folder>")
                 QVERIFY(QDir(m_files.path()).mkdir(name));
+            else if (bytes == "<fifo>")
+                QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             else if (bytes != "<none>")
                 writeFile(name, bytes);
         }
@@ -453,7 +294,9 @@ private slots:
             a.images->FindImageLocation(a.location);
         }
         QCOMPARE(a.location->text(), file);
-        Window b = makeWindow(QStringLiteral("Add Image Link"));
+        // A window that only picks files has no picture holder.
+        Window b = makeWindow(QStringLiteral("Set Properties"), false);
+        QVERIFY(!b.widget->findChild<QLabel *>(QStringLiteral("Image1")));
         b.location->setText(QStringLiteral("mine"));
         {
             ModalAnswers answers({pressCancel()});

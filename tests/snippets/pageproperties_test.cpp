@@ -82,6 +82,8 @@ private slots:
         QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdSet"))->text(), setCaption);
         auto *back = control<QAbstractButton>(w, QStringLiteral("Command3"));
         QCOMPARE(back ? back->text() : QString(), backCaption);
+        // It picks files and measures nothing: no picture holder.
+        QVERIFY(!control<QLabel>(w, QStringLiteral("Image1")));
         QVERIFY(w->testAttribute(Qt::WA_Moved));
     }
 
