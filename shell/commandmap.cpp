@@ -177,9 +177,13 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             sub->menuAction()->setObjectName(entry.name);
             addEntries(window, sub, entry.submenu);
             // Opening this submenu is itself a command when one is registered
-            // under its name.
+            // under its name. It runs once the submenu is up: a command that
+            // asks something opens a modal box, which closes the open menus,
+            // and the menu that was still opening this one must not be in the
+            // middle of that.
             if (handlers().contains(entry.name))
-                QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); });
+                QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); },
+                                 Qt::QueuedConnection);
             continue;
         }
         QAction *action = menu->addAction(entry.caption);

@@ -271,7 +271,8 @@ void ToolWindow::setVisible(bool visible)
         m_placed = true;
         if (QLayout *l = layout())
             l->activate();
-        centreOnScreen(this);
+        if (m_centred)
+            centreOnScreen(this);
     }
     QWidget::setVisible(visible);
 }
@@ -283,7 +284,7 @@ void ToolWindow::showEvent(QShowEvent *event)
     // whole window again.
     if (!m_framed) {
         m_framed = true;
-        if (frameGeometry().size() != size())
+        if (m_centred && frameGeometry().size() != size())
             centreOnScreen(this);
     }
     QWidget::showEvent(event);

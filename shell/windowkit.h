@@ -76,7 +76,7 @@ private:
 
 // Base of the program's small modeless windows: a top-level window with its
 // objectName and caption, a size given in twips, centred before it first
-// shows, and deleted when it closes.
+// shows (unless it asks otherwise), and deleted when it closes.
 class ToolWindow : public QWidget
 {
     Q_OBJECT
@@ -88,8 +88,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // For a window that opens where the platform puts new windows instead of
+    // in the middle of the screen; called from its constructor.
+    void leavePlacementToPlatform() { m_centred = false; }
 
 private:
+    bool m_centred = true;
     bool m_placed = false;
     bool m_framed = false;
 };

@@ -69,6 +69,13 @@ QLineEdit *lineBox(QWidget *parent, const QString &name)
     return named(new QLineEdit(parent), name);
 }
 
+LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName)
+{
+    LabelledBox pair{label(parent, labelName, caption), lineBox(parent, boxName)};
+    pair.label->setBuddy(pair.box);
+    return pair;
+}
+
 QPlainTextEdit *textBox(QWidget *parent, const QString &name)
 {
     auto *box = named(new QPlainTextEdit(parent), name);

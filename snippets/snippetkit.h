@@ -22,6 +22,13 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text);
 // The large title at the top of a window, centred.
 QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bool italic = true);
 QLineEdit *lineBox(QWidget *parent, const QString &name);
+// A label and the one-line box it names (its buddy); laid out by the caller.
+struct LabelledBox
+{
+    QLabel *label;
+    QLineEdit *box;
+};
+LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName);
 // A multi-line box with both scroll bars; read it with WindowKit::fieldText.
 QPlainTextEdit *textBox(QWidget *parent, const QString &name);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
