@@ -151,7 +151,7 @@ private slots:
         for (const QString &entry : commandEntries(CommandMap::menus())) {
             {
                 // Whatever the command asks is cancelled.
-                ModalAnswers dismiss({pressCancel(), pressCancel(), pressCancel()}, 2000);
+                ModalAnswers dismiss(QList<ModalAnswers::Action>(6, pressCancel()), 2000);
                 trigger(entry);
             }
             for (QWidget *w : QApplication::topLevelWidgets()) {
