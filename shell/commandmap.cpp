@@ -109,6 +109,7 @@ const Handlers &handlers()
         Handlers h;
         addShellCommands(h);
         addSnippetCommands(h);
+        addWizardCommands(h);
         return h;
     }();
     return all;

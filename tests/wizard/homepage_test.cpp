@@ -1,0 +1,216 @@
+#include "tests/support/controls.h"
+#include "wizard/homepage.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace TestSupport;
+
+namespace {
+const QString kQuestion = QStringLiteral("Save file before starting the wizard?");
+const QString kQuestionTitle = QStringLiteral("Save Before Wizard");
+} // namespace
+
+class HomePageTest : public EditorTestCase
+{
+    Q_OBJECT
+
+    QWidget *startPage()
+    {
+        QWidget *w = openWindow(QStringLiteral("Form11"));
+        return w && w->isVisible() ? w : nullptr;
+    }
+
+    // Moves on from an open page with its forward button and returns the
+    // page it led to.
+    QWidget *forward(const QString &window)
+    {
+        const Wizard::Page &row = Wizard::pageOf(Wizard::homePage(), window);
+        QWidget *w = openWindow(window);
+        if (!w)
+            return nullptr;
+        click(w, row.forward.name);
+        return openWindow(row.forwardTarget);
+    }
+
+    QWidget *back(const QString &window)
+    {
+        const Wizard::Page &row = Wizard::pageOf(Wizard::homePage(), window);
+        QWidget *w = openWindow(window);
+        if (!w)
+            return nullptr;
+        click(w, row.back.name);
+        return openWindow(row.backTarget);
+    }
+
+private slots:
+    // The first opening in a run: the question only with text in the source,
+    // and a new page ("<html>") unless a save was wanted and not written.
+    void startStep_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("answers"); // "No", "Yes", a file to save to, "cancel", "OK"
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("saved"); // what the file then holds, or "" for no file
+
+        const QString text = QStringLiteral("<html><body>draft\r\nline two</body>");
+        QTest::newRow("empty source") << "" << QStringList() << "" << "";
+        QTest::newRow("text, no") << text << QStringList{"No"} << "<html>" << "";
+        QTest::newRow("text, saved") << text << QStringList{"Yes", "draft.html"} << "<html>" << text + "\r\n";
+        QTest::newRow("text, save cancelled") << text << QStringList{"Yes", "cancel"} << text << "";
+        // Nobody, not even the superuser, makes files there.
+        QTest::newRow("text, save failed") << text << QStringList{"Yes", "/proc/draft.html", "OK"} << text << "";
+        QTest::newRow("a single blank") << " " << QStringList{"No"} << "<html>" << "";
+    }
+    void startStep()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, after);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        setSource(source, source.size());
+        QList<ModalAnswers::Action> actions;
+        for (const QString &a : answers) {
+            if (a == QLatin1String("No") || a == QLatin1String("Yes") || a == QLatin1String("OK"))
+                actions << pressButton(a);
+            else if (a == QLatin1String("cancel"))
+                actions << pressCancel();
+            else
+                actions << chooseFile(a.startsWith(QLatin1Char('/')) ? a : dir.filePath(a));
+        }
+        {
+            ModalAnswers modals(actions);
+            trigger(QStringLiteral("mnucreatehomepage"));
+            QVERIFY(modals.allAnswered());
+            if (!answers.isEmpty()) {
+                QCOMPARE(modals.titles().first(), kQuestionTitle);
+                QCOMPARE(modals.texts().first(), kQuestion);
+            }
+            // A save that failed says so; the wizard itself says nothing more.
+            if (answers.contains(QStringLiteral("OK")))
+                QVERIFY(modals.texts().last().startsWith(QStringLiteral("Could not save the file")));
+        }
+        QVERIFY(startPage());
+        QCOMPARE(m_editor->text(), after);
+        if (after != source)
+            QCOMPARE(previewCopy(), (after + "\r\n").toUtf8());
+        QVERIFY(m_window->wizardStarted());
+        QFile file(dir.filePath(QStringLiteral("draft.html")));
+        QCOMPARE(file.exists(), !saved.isEmpty());
+        if (!saved.isEmpty()) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), saved.toUtf8());
+        }
+    }
+
+    // "Cancel" closes the first page and leaves what the start step made.
+    void cancel()
+    {
+        setSource(QStringLiteral("old"), 0);
+        {
+            ModalAnswers modals({pressButton(QStringLiteral("No"))});
+            trigger(QStringLiteral("mnucreatehomepage"));
+            QVERIFY(modals.allAnswered());
+        }
+        QWidget *w = startPage();
+        QVERIFY(w);
+        click(w, QStringLiteral("cmdcancel"));
+        QVERIFY(!openWindow(QStringLiteral("Form11")));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+    }
+
+    // Later openings in the run ask nothing and keep the source: the wizard
+    // appends behind it.
+    void secondOpening()
+    {
+        trigger(QStringLiteral("mnucreatehomepage"));
+        QWidget *w = startPage();
+        QVERIFY(w);
+        click(w, QStringLiteral("cmdcancel"));
+        QVERIFY(!startPage());
+        setSource(QStringLiteral("<p>kept</p>"), 0);
+        trigger(QStringLiteral("mnucreatehomepage"));
+        QVERIFY(startPage());
+        QCOMPARE(m_editor->text(), QStringLiteral("<p>kept</p>"));
+        click(startPage(), QStringLiteral("cmdNext"));
+        QVERIFY(openWindow(QStringLiteral("Form15")));
+        QVERIFY(!startPage());
+    }
+
+    // "<< Back" to the first page reopens it without the start step.
+    void backToTheStartAndOnAgain()
+    {
+        trigger(QStringLiteral("mnucreatehomepage"));
+        QVERIFY(forward(QStringLiteral("Form11")));
+        setSource(QStringLiteral("typed meanwhile"), 3);
+        QWidget *again = back(QStringLiteral("Form15"));
+        QVERIFY(again);
+        QVERIFY(!openWindow(QStringLiteral("Form15")));
+        QCOMPARE(m_editor->text(), QStringLiteral("typed meanwhile"));
+        QVERIFY(forward(QStringLiteral("Form11")));
+        QCOMPARE(m_editor->text(), QStringLiteral("typed meanwhile"));
+    }
+
+    // Showing the open first page again brings it forward, with no second
+    // question.
+    void openStartPageComesForward()
+    {
+        setSource(QStringLiteral("old"), 0);
+        {
+            ModalAnswers modals({pressButton(QStringLiteral("No"))});
+            trigger(QStringLiteral("mnucreatehomepage"));
+            QVERIFY(modals.allAnswered());
+        }
+        QWidget *first = startPage();
+        QVERIFY(first);
+        setSource(QStringLiteral("changed"), 0);
+        click(m_window.get(), QStringLiteral("Wizard"));
+        QCOMPARE(startPage(), first);
+        QCOMPARE(m_editor->text(), QStringLiteral("changed"));
+    }
+
+    void toolbarKeyStartsTheWizard()
+    {
+        click(m_window.get(), QStringLiteral("Wizard"));
+        QWidget *w = startPage();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Wizard - Step 1"));
+        QVERIFY(m_window->wizardStarted());
+    }
+
+    // Going back from the line page and on again writes a second header
+    // behind the first header and its line.
+    void secondHeader()
+    {
+        m_window->setWizardStarted();
+        setSource(QStringLiteral("<html>"), 0);
+        Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form13"));
+        type(openWindow(QStringLiteral("Form13")), QStringLiteral("txtheader"), QStringLiteral("One"));
+        QWidget *line = forward(QStringLiteral("Form13"));
+        QVERIFY(line);
+        click(line, QStringLiteral("Check1"));
+        QVERIFY(forward(QStringLiteral("Form14")));
+        QWidget *textIntro = openWindow(QStringLiteral("Form16"));
+        QVERIFY(textIntro);
+        QVERIFY(back(QStringLiteral("Form16")));
+        QWidget *header = back(QStringLiteral("Form14"));
+        QVERIFY(header);
+        QCOMPARE(fieldText(header, QStringLiteral("txtheader")), QString());
+        type(header, QStringLiteral("txtheader"), QStringLiteral("Two"));
+        QVERIFY(forward(QStringLiteral("Form13")));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html><h1><strong><em><u><p align = 'center'>One</p></u></em>"
+                                                  "</strong></h1><hr><h1><strong><em><u><p align = "
+                                                  "'center'>Two</p></u></em></strong></h1>"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    HomePageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "homepage_test.moc"
