@@ -1,5 +1,4 @@
-#include "tests/support/controls.h"
-#include "wizard/homepage.h"
+#include "tests/wizard/wizardrun.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -8,6 +7,11 @@
 using namespace TestSupport;
 
 namespace {
+const QString kSurvey = QStringLiteral(
+    "' method = 'post'><p><input type = 'text' size = '20' name = 'Username'>Your name</p><p><input type = "
+    "'text' size = '20' name = 'Useremail'>Your E-mail Address</p><p><textarea name = 'Usercomments' rows = '6' "
+    "cols = '20'></textarea>Your comments</p><p><input type = 'submit' name = 'Userclickedsubmit_ignore' value = "
+    "'Submit'>  <input type = 'reset' name = 'reset_button' value = 'reset'></p>");
 const QString kQuestion = QStringLiteral("Save file before starting the wizard?");
 const QString kQuestionTitle = QStringLiteral("Save Before Wizard");
 } // namespace
@@ -103,6 +107,84 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), saved.toUtf8());
         }
+    }
+
+    // One pass from the first page to "Finish" with every field filled: the
+    // page in the wizard's order, byte for byte.
+    void straightRun()
+    {
+        if (!wizardComplete())
+            QSKIP("Not every page of the wizard has its window yet");
+        setSource(QStringLiteral("<p>old</p>"), 4);
+        {
+            ModalAnswers modals({pressButton(QStringLiteral("No"))});
+            trigger(QStringLiteral("mnucreatehomepage"));
+            QVERIFY(modals.allAnswered());
+        }
+        const PageActions actions{
+            {"Form12",
+             {typeInto("txttitle", "My Home"), typeInto("txtbcolor", "#FFFFFF"), typeInto("txttextcolor", "black"),
+              typeInto("txtlinkcolor", "blue"), typeInto("txtvisitedlinkcolor", "purple"),
+              typeInto("txtalink", "red"), typeInto("txtbgsound", "tune.mid"), typeInto("txtbgimage", "back.gif")}},
+            {"Form13", {typeInto("txtheader", "Welcome")}},
+            {"Form14", {clickOn("Check1")}},
+            {"Form17",
+             {clickOn("chkBold"), clickOn("chkItalic"), clickOn("chkunderline"), clickOn("Optcenter"),
+              typeInto("txttext", "About me")}},
+            {"Form19",
+             {typeInto("txtimgloc", "me.png"), typeInto("txtheight", "50"), typeInto("txtwidth", "100"),
+              clickOn("Optright")}},
+            {"Form21", {typeInto("txttext", "That is me"), clickOn("Optcenter")}},
+            {"Form23",
+             {typeInto("txtlinkto", "http://a.example/"), typeInto("txtlinkname", "A"), clickOn("cmdAddLink"),
+              typeInto("txtlinkto", "http://b.example/"), typeInto("txtlinkname", "B"), clickOn("Optcenter"),
+              clickOn("cmdAddLink")}},
+            {"Form25", {clickOn("Check1"), typeInto("txtcgi", "/cgi-bin/survey.pl")}},
+            {"Form27", {clickOn("chkItalic"), typeInto("txttext", "Bye")}},
+            {"Form29", {typeInto("txtaddress", "me@example.com"), typeInto("txtname", "Mail me"), clickOn("Optcenter")}},
+            {"Form30", {typeInto("txtcopyright", "(c) Me")}},
+        };
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
+        QCOMPARE(runThroughWizard(actions), allWizardPages());
+        const QString page = QStringLiteral(
+            "<html>"
+            "<head><title>My Home</title><bgsound src='tune.mid' loop = 'infinite'></head><body background = "
+            "'back.gif' bgcolor = '#FFFFFF' text = 'black' link = 'blue' vlink = 'purple' alink = 'red'></body>"
+            "<h1><strong><em><u><p align = 'center'>Welcome</p></u></em></strong></h1>"
+            "<hr>"
+            "<u><strong><em><p align = 'center'>About me</p></em></strong></u>"
+            "<p align = 'right'><img src = 'me.png' width = '100' height = '50'></p>"
+            "<p align = 'center'>That is me</p>"
+            "<p align = 'left'><a href = 'http://a.example/'>A</a></p>"
+            "<p align = 'center'><a href = 'http://b.example/'>B</a></p>"
+            "<p>&nbsp;</p>"
+            "<form action = '/cgi-bin/survey.pl") + kSurvey + QStringLiteral(
+            "<em><p align = 'left'>Bye</p></em>"
+            "<p align = 'center'>Contact me at:<a href = 'mailto:me@example.com'>Mail me</a></p>"
+            "<p>&nbsp;</p><h6><p>(c) Me</p></h6>");
+        QCOMPARE(m_editor->text(), page);
+        QCOMPARE(previewCopy(), (page + "\r\n").toUtf8());
+        QCOMPARE(flagFile(), QByteArray("0\r\n"));
+        // "Finish" shows the whole page.
+        QVERIFY(waitFor([&] { return !loads.isEmpty() && m_preview->url() == Preview::previewCopyUrl(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(m_preview->title(), QStringLiteral("My Home"), 20000);
+    }
+
+    // The same pass with every field as its page opens, from an empty
+    // source: no "<html>", and only the parts that pages write regardless.
+    void straightRunWithEveryFieldEmpty()
+    {
+        if (!wizardComplete())
+            QSKIP("Not every page of the wizard has its window yet");
+        trigger(QStringLiteral("mnucreatehomepage"));
+        QCOMPARE(runThroughWizard({}), allWizardPages());
+        const QString empty = QStringLiteral("<p align = 'left'></p>");
+        QCOMPARE(m_editor->text(),
+                 QStringLiteral("<head><title></title><bgsound src='' loop = 'infinite'></head><body background = '' "
+                                "bgcolor = '' text = '' link = '' vlink = '' alink = ''></body>"
+                                "<h1><strong><em><u><p align = 'center'></p></u></em></strong></h1>"
+                                "<p>&nbsp;</p>")
+                     + empty + empty + QStringLiteral("<p>&nbsp;</p>") + empty);
     }
 
     // "Cancel" closes the first page and leaves what the start step made.
