@@ -1,6 +1,7 @@
 #include "tests/wizard/wizardrun.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -12,6 +13,22 @@ const QString kSurvey = QStringLiteral(
     "'text' size = '20' name = 'Useremail'>Your E-mail Address</p><p><textarea name = 'Usercomments' rows = '6' "
     "cols = '20'></textarea>Your comments</p><p><input type = 'submit' name = 'Userclickedsubmit_ignore' value = "
     "'Submit'>  <input type = 'reset' name = 'reset_button' value = 'reset'></p>");
+// Answers a file dialog with a whole path typed into its name box, as a
+// user may type one, so that the folder need not exist.
+ModalAnswers::Action typePathInFileDialog(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !name) {
+            qWarning("typePathInFileDialog: \"%s\" is no file dialog", qPrintable(modal->windowTitle()));
+            return;
+        }
+        name->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
 const QString kQuestion = QStringLiteral("Save file before starting the wizard?");
 const QString kQuestionTitle = QStringLiteral("Save Before Wizard");
 } // namespace
@@ -63,8 +80,9 @@ private slots:
         QTest::newRow("text, no") << text << QStringList{"No"} << "<html>" << "";
         QTest::newRow("text, saved") << text << QStringList{"Yes", "draft.html"} << "<html>" << text + "\r\n";
         QTest::newRow("text, save cancelled") << text << QStringList{"Yes", "cancel"} << text << "";
-        // Nobody, not even the superuser, makes files there.
-        QTest::newRow("text, save failed") << text << QStringList{"Yes", "/proc/draft.html", "OK"} << text << "";
+        // A folder that is a plain file: no file can be made in it, not even
+        // by the superuser.
+        QTest::newRow("text, save failed") << text << QStringList{"Yes", "plain/draft.html", "OK"} << text << "";
         QTest::newRow("a single blank") << " " << QStringList{"No"} << "<html>" << "";
     }
     void startStep()
@@ -74,6 +92,9 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, saved);
         QTemporaryDir dir;
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
         setSource(source, source.size());
         QList<ModalAnswers::Action> actions;
         for (const QString &a : answers) {
@@ -82,7 +103,7 @@ private slots:
             else if (a == QLatin1String("cancel"))
                 actions << pressCancel();
             else
-                actions << chooseFile(a.startsWith(QLatin1Char('/')) ? a : dir.filePath(a));
+                actions << typePathInFileDialog(dir.filePath(a));
         }
         {
             ModalAnswers modals(actions);
