@@ -43,27 +43,30 @@ class HomePageTest : public EditorTestCase
         return w && w->isVisible() ? w : nullptr;
     }
 
-    // Moves on from an open page with its forward button and returns the
-    // page it led to.
-    QWidget *forward(const QString &window)
+    // Starts the wizard with text in the source, which it is not to save:
+    // the page begins anew.
+    void startOver(const QString &source)
     {
-        const Wizard::Page &row = Wizard::pageOf(Wizard::homePage(), window);
-        QWidget *w = openWindow(window);
-        if (!w)
-            return nullptr;
-        click(w, row.forward.name);
-        return openWindow(row.forwardTarget);
+        setSource(source, 1);
+        ModalAnswers modals({pressButton(QStringLiteral("No"))});
+        trigger(QStringLiteral("mnucreatehomepage"));
+        QVERIFY(modals.allAnswered());
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
     }
 
-    QWidget *back(const QString &window)
+    // Leaves an open page by its forward button or its "<< Back" and
+    // returns the page that this led to.
+    static QWidget *leave(const QString &window, bool forward)
     {
         const Wizard::Page &row = Wizard::pageOf(Wizard::homePage(), window);
         QWidget *w = openWindow(window);
         if (!w)
             return nullptr;
-        click(w, row.back.name);
-        return openWindow(row.backTarget);
+        click(w, forward ? row.forward.name : row.back.name);
+        return openWindow(forward ? row.forwardTarget : row.backTarget);
     }
+    static QWidget *forward(const QString &window) { return leave(window, true); }
+    static QWidget *back(const QString &window) { return leave(window, false); }
 
 private slots:
     // The first opening in a run: the question only with text in the source,
@@ -136,12 +139,7 @@ private slots:
     {
         if (!wizardComplete())
             QSKIP("Not every page of the wizard has its window yet");
-        setSource(QStringLiteral("<p>old</p>"), 4);
-        {
-            ModalAnswers modals({pressButton(QStringLiteral("No"))});
-            trigger(QStringLiteral("mnucreatehomepage"));
-            QVERIFY(modals.allAnswered());
-        }
+        startOver(QStringLiteral("<p>old</p>"));
         const PageActions actions{
             {"Form12",
              {typeInto("txttitle", "My Home"), typeInto("txtbcolor", "#FFFFFF"), typeInto("txttextcolor", "black"),
@@ -211,12 +209,7 @@ private slots:
     // "Cancel" closes the first page and leaves what the start step made.
     void cancel()
     {
-        setSource(QStringLiteral("old"), 0);
-        {
-            ModalAnswers modals({pressButton(QStringLiteral("No"))});
-            trigger(QStringLiteral("mnucreatehomepage"));
-            QVERIFY(modals.allAnswered());
-        }
+        startOver(QStringLiteral("old"));
         QWidget *w = startPage();
         QVERIFY(w);
         click(w, QStringLiteral("cmdcancel"));
@@ -260,12 +253,7 @@ private slots:
     // question.
     void openStartPageComesForward()
     {
-        setSource(QStringLiteral("old"), 0);
-        {
-            ModalAnswers modals({pressButton(QStringLiteral("No"))});
-            trigger(QStringLiteral("mnucreatehomepage"));
-            QVERIFY(modals.allAnswered());
-        }
+        startOver(QStringLiteral("old"));
         QWidget *first = startPage();
         QVERIFY(first);
         setSource(QStringLiteral("changed"), 0);
