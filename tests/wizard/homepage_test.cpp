@@ -206,6 +206,93 @@ private slots:
                      + empty + empty + QStringLiteral("<p>&nbsp;</p>") + empty);
     }
 
+    // "<< Back" from the header page and from the first text page leads to
+    // the attribute page's explanation: passing the attribute page again
+    // appends a second block, and a third.
+    void backToTheAttributes()
+    {
+        if (!wizardComplete())
+            QSKIP("Not every page of the wizard has its window yet");
+        startOver(QStringLiteral("old"));
+        QVERIFY(forward(QStringLiteral("Form11")));
+        QWidget *attributes = forward(QStringLiteral("Form15"));
+        QVERIFY(attributes);
+        type(attributes, QStringLiteral("txttitle"), QStringLiteral("One"));
+        QVERIFY(forward(QStringLiteral("Form12")));
+        QVERIFY(back(QStringLiteral("Form13")));
+        attributes = forward(QStringLiteral("Form15"));
+        QVERIFY(attributes);
+        QCOMPARE(fieldText(attributes, QStringLiteral("txttitle")), QString());
+        type(attributes, QStringLiteral("txttitle"), QStringLiteral("Two"));
+        QVERIFY(forward(QStringLiteral("Form12")));
+        QVERIFY(forward(QStringLiteral("Form13")));
+        QVERIFY(forward(QStringLiteral("Form14")));
+        QVERIFY(forward(QStringLiteral("Form16")));
+        QVERIFY(back(QStringLiteral("Form17")));
+        QVERIFY(!openWindow(QStringLiteral("Form17")));
+        QVERIFY(forward(QStringLiteral("Form15")));
+        QVERIFY(forward(QStringLiteral("Form12")));
+        const auto block = [](const QString &title) {
+            return "<head><title>" + title
+                + "</title><bgsound src='' loop = 'infinite'></head><body background = '' bgcolor = '' text = '' "
+                  "link = '' vlink = '' alink = ''></body>";
+        };
+        QCOMPARE(m_editor->text(), "<html>" + block("One") + block("Two")
+                                       + "<h1><strong><em><u><p align = 'center'></p></u></em></strong></h1>"
+                                         "<p>&nbsp;</p>"
+                                       + block(""));
+        QVERIFY(openWindow(QStringLiteral("Form13")));
+    }
+
+    // "Add Link" writes a link each time and leaves the page open; "<< Back"
+    // writes nothing more.
+    void linksAddedOneByOne()
+    {
+        if (!wizardComplete())
+            QSKIP("Not every page of the wizard has its window yet");
+        m_window->setWizardStarted();
+        setSource(QStringLiteral("<html>"), 2);
+        QWidget *links = Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form23"));
+        QVERIFY(links);
+        type(links, QStringLiteral("txtlinkto"), QStringLiteral("http://example.com/"));
+        type(links, QStringLiteral("txtlinkname"), QStringLiteral("Example"));
+        const QString link = QStringLiteral("<p align = 'left'><a href = 'http://example.com/'>Example</a></p>");
+        for (int i = 1; i <= 3; ++i) {
+            QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
+            click(links, QStringLiteral("cmdAddLink"));
+            QCOMPARE(openWindow(QStringLiteral("Form23")), links);
+            QCOMPARE(m_editor->text(), "<html>" + link.repeated(i));
+            QVERIFY(previewRefreshed(m_preview, loads));
+        }
+        QVERIFY(back(QStringLiteral("Form23")));
+        QVERIFY(!openWindow(QStringLiteral("Form23")));
+        QCOMPARE(m_editor->text(), "<html>" + link.repeated(3));
+    }
+
+    // "<< Back" on the contact page leaves it open beside its explanation;
+    // "Next >>" there brings the same contact page forward as it was.
+    void contactPageWaits()
+    {
+        if (!wizardComplete())
+            QSKIP("Not every page of the wizard has its window yet");
+        m_window->setWizardStarted();
+        setSource(QStringLiteral("<html>"), 0);
+        QWidget *contact = Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form29"));
+        QVERIFY(contact);
+        type(contact, QStringLiteral("txtaddress"), QStringLiteral("me@example.com"));
+        type(contact, QStringLiteral("txtname"), QStringLiteral("Me"));
+        click(contact, QStringLiteral("Optright"));
+        QVERIFY(back(QStringLiteral("Form29")));
+        QCOMPARE(openWindow(QStringLiteral("Form29")), contact);
+        QCOMPARE(forward(QStringLiteral("Form28")), contact);
+        QVERIFY(!openWindow(QStringLiteral("Form28")));
+        QCOMPARE(fieldText(contact, QStringLiteral("txtaddress")), QStringLiteral("me@example.com"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+        QVERIFY(forward(QStringLiteral("Form29")));
+        QCOMPARE(m_editor->text(),
+                 QStringLiteral("<html><p align = 'right'>Contact me at:<a href = 'mailto:me@example.com'>Me</a></p>"));
+    }
+
     // "Cancel" closes the first page and leaves what the start step made.
     void cancel()
     {
