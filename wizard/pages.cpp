@@ -183,7 +183,7 @@ WizardPage *WizardPage::open(MainWindow &main, const QString &window, Links link
 }
 
 WizardPage::WizardPage(MainWindow &main, const Wizard::Page &row, const Content &content, Links links)
-    : SnippetWindow(main, row.window, row.caption, 7800, 5400, std::move(links)), m_row(row), m_content(content)
+    : SnippetWindow(main, row.window, row.caption, 7800, 5400, std::move(links)), m_content(content)
 {
     using namespace SnippetKit;
     auto *layout = new QVBoxLayout(this);

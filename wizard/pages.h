@@ -53,7 +53,6 @@ private:
     WizardPage(MainWindow &main, const Wizard::Page &row, const Content &content, Links links);
     void moveOn();
 
-    const Wizard::Page &m_row;
     const Content &m_content;
     QCheckBox *m_check = nullptr;
     QLineEdit *m_box = nullptr;
