@@ -127,6 +127,7 @@ const Handlers &handlers()
         addShellCommands(h);
         addSnippetCommands(h);
         addWizardCommands(h);
+        addInfoCommands(h);
         // A command under a name that is no menu entry could never run: a
         // misspelt name is a fault of the program, found at the first start.
         for (auto it = h.cbegin(); it != h.cend(); ++it) {

@@ -132,3 +132,11 @@ void MainWindow::shutDown()
     QFile::remove(ProgramFolder::statePath(StateFile::OpenBlockFlag));
     emit programEnds();
 }
+
+void MainWindow::endAtOnce()
+{
+    // A close request that comes after this changes nothing.
+    m_quitting = true;
+    m_editor->WriteBackupCopy();
+    emit programEnds();
+}

@@ -247,6 +247,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::newRow("Maximize Browser") << "mnumax" << "Form35";
         QTest::newRow("Reference") << "mnuref" << "frmReference";
+        QTest::newRow("About This Program") << "mnuaboutprogram" << "frmAbout";
+        QTest::newRow("Agreement") << "mnulicenseagreement" << "Form32";
+        QTest::newRow("Tip Of Day") << "mnutip" << "frmTip";
     }
     void dialogCommandTwiceKeepsOneWindow()
     {
