@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench package clean
 
 all: build
 
@@ -17,6 +17,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# tagsmith_<version>_<arch>.deb in the build folder.
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./scripts/run-benchmarks $(BUILD)

@@ -4,6 +4,7 @@
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/textfile.h"
+#include "shell/usersettings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,16 +28,9 @@ namespace {
 const QString kKey = QStringLiteral("Options/Show Tips at Startup");
 }
 
-std::unique_ptr<QSettings> store()
-{
-    const QString application = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(), application);
-}
-
 bool showTips()
 {
-    const QVariant value = store()->value(kKey);
+    const QVariant value = UserSettings::store()->value(kKey);
     if (!value.isValid())
         return true;
     bool isNumber = false;
@@ -46,7 +40,7 @@ bool showTips()
 
 void setShowTips(bool show)
 {
-    auto settings = store();
+    auto settings = UserSettings::store();
     settings->setValue(kKey, show ? QStringLiteral("1") : QStringLiteral("0"));
     // The box says "at once": the value must not wait for the program's end.
     settings->sync();

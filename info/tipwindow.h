@@ -11,11 +11,9 @@ class QCheckBox;
 class QLabel;
 class QSettings;
 
-// The show-tips setting in the per-user settings store: the application name
-// is the program file's name without its extension, the key "Show Tips at
-// Startup" in the section "Options", the value "1" or "0".
+// The show-tips setting in the per-user settings store (UserSettings): the
+// key "Show Tips at Startup" in the section "Options", the value "1" or "0".
 namespace TipSetting {
-std::unique_ptr<QSettings> store();
 // A missing value counts as shown; only a value that reads 0 switches the
 // window off.
 bool showTips();

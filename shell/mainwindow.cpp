@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "shell/commandmap.h"
+#include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -45,6 +47,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
     m_clockTimer->start();
 
+    // The list may have grown in another run of the program meanwhile.
+    if (auto *fileMenu = findChild<QMenu *>(QStringLiteral("mnuFile")))
+        connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateRecentPagesMenu);
+    updateRecentPagesMenu();
+
     connect(m_editor, &SourceEditor::stateFileFailed, this, &MainWindow::showNotice);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
         showNotice(moved);
@@ -56,6 +63,7 @@ void MainWindow::buildLayout()
 {
     m_editor = new SourceEditor(this);
     m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
+    m_editor->setAccessibleName(QStringLiteral("HTML source"));
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "
@@ -72,6 +80,7 @@ void MainWindow::buildLayout()
 
     m_preview = new Preview(this);
     m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
+    m_preview->setAccessibleName(QStringLiteral("Page preview"));
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -113,6 +122,33 @@ void MainWindow::RefreshButton()
 {
     m_editor->WritePreviewCopy();
     m_preview->RefreshPreview();
+}
+
+void MainWindow::Undo()
+{
+    m_editor->Undo();
+}
+
+void MainWindow::Redo()
+{
+    m_editor->Redo();
+}
+
+void MainWindow::SelectAll()
+{
+    m_editor->SelectAll();
+}
+
+void MainWindow::FindAndReplace()
+{
+    WindowKit::Registry::instance().show<FindWindow>(QLatin1String(FindWindow::kName),
+                                                     [this] { return new FindWindow(m_editor, this); });
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    WindowKit::nameControlsForAssistiveTools(this);
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::MaximizeBrowser()

@@ -45,6 +45,11 @@ public:
     void Paste();
     void RefreshButton();
     void MaximizeBrowser();
+    void Undo();
+    void Redo();
+    void SelectAll();
+    // Shows the Find and Replace window for the source text.
+    void FindAndReplace();
 
     // Document commands.
     void New();
@@ -56,6 +61,21 @@ public:
     void AddTextFromFile();
     void OpenFromWebPage();
     void PrintCode();
+
+    // The reading step of Open, for every way a page is opened (the dialog,
+    // the command line, Recent Pages): the file replaces the source text and
+    // the preview shows it. False when it could not be read; the user has
+    // then been told why and the source text is as it was.
+    bool openPage(const QString &path);
+    // The fetch of Open From Web Page, for an address given without the prompt.
+    bool openWebPage(const QString &address);
+    // The page named on the command line, opened once the start-up is done:
+    // an http:// or https:// address is fetched, anything else is a file.
+    void openStartArgument(const QString &argument);
+    // Opens the page of the entry of Recent Pages (0 is the most recent).
+    void OpenRecentPage(int index);
+    // Brings the entries of Recent Pages up to date with the stored list.
+    void updateRecentPagesMenu();
 
     // The file dialog shared by the document commands.
     QFileDialog *fileDialog();
@@ -87,6 +107,7 @@ signals:
 protected:
     // Closing the main window, by any means, is the shutdown.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void shutDown();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -12,7 +13,9 @@ namespace {
 struct Folders
 {
     bool decided = false;
+    bool installed = false;
     QString program;
+    QString shipped;
     QString state;
     QString notice;
 };
@@ -28,23 +31,72 @@ bool canWriteIn(const QString &dir)
     QTemporaryFile probe(dir + QStringLiteral("/.tagsmith-probe-XXXXXX"));
     return probe.open();
 }
+
+bool holdsAShippedFile(const QString &dir)
+{
+    for (const QString &name : ShippedFile::All) {
+        if (QFileInfo::exists(dir + QLatin1Char('/') + name))
+            return true;
+    }
+    return false;
+}
+
+QString perUserFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
 } // namespace
 
-void ProgramFolder::init()
+QString ProgramFolder::executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+QString ProgramFolder::dataFolder(const QString &executableFolder)
+{
+    // An installed tree keeps bin/ and share/ side by side; a build tree
+    // keeps share/ beside the program, so the tests and benchmarks one folder
+    // further down find it as an installed program does.
+    const QString candidates[] = {executableFolder + QStringLiteral("/" TAGSMITH_DATA_FROM_BIN),
+                                  executableFolder + QStringLiteral("/share/tagsmith")};
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate).isDir())
+            return QDir::cleanPath(candidate);
+    }
+    return QString();
+}
+
+void ProgramFolder::init(const QString &executableFolder)
 {
     Folders &f = folders();
     f.decided = true;
     const QString fromEnv = qEnvironmentVariable("TAGSMITH_PROGRAM_FOLDER");
-    f.program = QDir::cleanPath(fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnv);
+    const QString exe = QDir::cleanPath(executableFolder.isEmpty() ? ProgramFolder::executableFolder()
+                                                                   : executableFolder);
+    f.program = fromEnv.isEmpty() ? exe : QDir::cleanPath(fromEnv);
+    const QString data = dataFolder(exe);
+    f.installed = fromEnv.isEmpty() && !data.isEmpty() && !holdsAShippedFile(exe) && holdsAShippedFile(data);
+    f.shipped = f.installed ? data : f.program;
     f.state = f.program;
     f.notice.clear();
-    if (!canWriteIn(f.program)) {
-        const QString fallback = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        QDir().mkpath(fallback);
-        f.state = fallback;
+    if (f.installed) {
+        f.state = perUserFolder();
+    } else if (!canWriteIn(f.program)) {
+        f.state = perUserFolder();
         f.notice = QStringLiteral("The program folder %1 cannot be written; working files are kept in %2.")
-                       .arg(QDir::toNativeSeparators(f.program), QDir::toNativeSeparators(fallback));
+                       .arg(QDir::toNativeSeparators(f.program), QDir::toNativeSeparators(f.state));
     }
+}
+
+bool ProgramFolder::isInstalled()
+{
+    if (!folders().decided)
+        init();
+    return folders().installed;
 }
 
 QString ProgramFolder::path()
@@ -63,7 +115,9 @@ QString ProgramFolder::statePath(const QString &fileName)
 
 QString ProgramFolder::shippedPath(const QString &fileName)
 {
-    return path() + QLatin1Char('/') + fileName;
+    if (!folders().decided)
+        init();
+    return folders().shipped + QLatin1Char('/') + fileName;
 }
 
 Outcome ProgramFolder::writeStateFile(const QString &fileName, const char *data, qsizetype size)

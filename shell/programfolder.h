@@ -12,17 +12,43 @@ inline const QString OpenBlockFlag = QStringLiteral("TempKill.tsd");
 inline const QString WelcomeSwitch = QStringLiteral("Donotshow.tsd");
 } // namespace StateFile
 
+// The files that ship with the program and are only read.
+namespace ShippedFile {
+inline const QString ReferencePage = QStringLiteral("Tagsmith Reference.html");
+inline const QString Agreement = QStringLiteral("QVTR.txt");
+inline const QString Tips = QStringLiteral("TIPOFDAY.TXT");
+inline const QString All[] = {ReferencePage, Agreement, Tips};
+} // namespace ShippedFile
+
 // The folder that holds the program and its state files. It is the folder of
 // the executable unless TAGSMITH_PROGRAM_FOLDER names another one. When that
 // folder cannot be written, the state files go to the per-user data folder
 // instead and a notice is kept for the user; the files that ship with the
 // program are still read from the program folder itself.
+//
+// An installed program is the exception: its executable lies in bin/, shared
+// with every other program, and its shipped files in share/tagsmith/. Its
+// state files always go to the per-user data folder, which is then no news
+// to tell the user.
 class ProgramFolder
 {
 public:
     // Decides where the state files go. Called once at start; calling it again
-    // (a test switching folders) decides anew.
-    static void init();
+    // (a test switching folders) decides anew. executableFolder stands for
+    // the folder of the running executable (a test playing an installed
+    // program); empty means the real one.
+    static void init(const QString &executableFolder = QString());
+
+    // The folder of the running executable; usable before the application
+    // object exists.
+    static QString executableFolder();
+    // share/tagsmith as seen from an executable folder: beside bin/ in an
+    // installed tree, inside the build tree for a build. Empty when there is
+    // none. It holds the MIME database, and the shipped files when installed.
+    static QString dataFolder(const QString &executableFolder);
+    // Run from an installed tree: no program folder was named and the
+    // executable's folder lacks the shipped files that the data folder holds.
+    static bool isInstalled();
 
     // The folder the program ships in.
     static QString path();

@@ -72,7 +72,7 @@ WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
 
 QString WelcomeWindow::referencePageName()
 {
-    return QStringLiteral("Tagsmith Reference.html");
+    return ShippedFile::ReferencePage;
 }
 
 void WelcomeWindow::showReferencePage()

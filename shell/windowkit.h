@@ -29,6 +29,16 @@ void bringToFront(QWidget *window);
 // text keeps them.
 QString fieldText(const QPlainTextEdit *box);
 
+// Gives every input control of the window that has no accessible name one,
+// so that a screen reader can say what each field is for: the text of the
+// label whose buddy it is, else its own caption (tool tip, placeholder), else
+// a readable form of its objectName ("txtUserName" gives "User Name").
+// Controls named already are left as they are. Runs whenever a ToolWindow
+// or the main window is shown, so every window gets it.
+void nameControlsForAssistiveTools(QWidget *window);
+// "txtUserName" -> "User Name", "Text1" -> "Text 1", "cbosize" -> "Size".
+QString readableName(const QString &objectName);
+
 // Modeless single-instance windows, found by their objectName. Showing a
 // window that is open brings it to the front with its fields as they are; a
 // closed one is created afresh by the factory. Windows created here delete
@@ -66,7 +76,7 @@ private:
 
 // Base of the program's small modeless windows: a top-level window with its
 // objectName and caption, a size given in twips, centred before it first
-// shows, and deleted when it closes.
+// shows (unless it asks otherwise), and deleted when it closes.
 class ToolWindow : public QWidget
 {
     Q_OBJECT
@@ -78,8 +88,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // For a window that opens where the platform puts new windows instead of
+    // in the middle of the screen; called from its constructor.
+    void leavePlacementToPlatform() { m_centred = false; }
 
 private:
+    bool m_centred = true;
     bool m_placed = false;
     bool m_framed = false;
 };

@@ -103,24 +103,18 @@ AppletWindow::AppletWindow(MainWindow &main)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(intro);
-    auto labelled = [this](const QString &labelName, const QString &caption, const QString &boxName) {
-        auto *l = label(this, labelName, caption);
-        auto *box = lineBox(this, boxName);
-        l->setBuddy(box);
-        return std::pair{l, box};
-    };
     const auto [sourceLabel, source] =
-        labelled(QStringLiteral("Label3"), QStringLiteral("Please define the source for the applet."),
-                 QStringLiteral("txtsource"));
-    const auto [baseLabel, baseUrl] = labelled(
-        QStringLiteral("Label4"), QStringLiteral("Please define the applet base URL (Universal Resource Locator)."),
+        labelledBox(this, QStringLiteral("Label3"), QStringLiteral("Please define the source for the applet."),
+                    QStringLiteral("txtsource"));
+    const auto [baseLabel, baseUrl] = labelledBox(
+        this, QStringLiteral("Label4"), QStringLiteral("Please define the applet base URL (Universal Resource Locator)."),
         QStringLiteral("txtbaseurl"));
     const auto [messageLabel, message] =
-        labelled(QStringLiteral("Label5"), QStringLiteral("Message for browsers that do not support Java."),
-                 QStringLiteral("txtmessage"));
+        labelledBox(this, QStringLiteral("Label5"), QStringLiteral("Message for browsers that do not support Java."),
+                    QStringLiteral("txtmessage"));
     auto *sizeLabel = label(this, QStringLiteral("Label6"), QStringLiteral("Please define the height and width of the applet."));
-    const auto [heightLabel, height] = labelled(QStringLiteral("Label7"), QStringLiteral("Height"), QStringLiteral("txtheight"));
-    const auto [widthLabel, width] = labelled(QStringLiteral("Label8"), QStringLiteral("Width"), QStringLiteral("txtwidth"));
+    const auto [heightLabel, height] = labelledBox(this, QStringLiteral("Label7"), QStringLiteral("Height"), QStringLiteral("txtheight"));
+    const auto [widthLabel, width] = labelledBox(this, QStringLiteral("Label8"), QStringLiteral("Width"), QStringLiteral("txtwidth"));
     m_source = source;
     m_baseUrl = baseUrl;
     m_message = message;

@@ -35,6 +35,10 @@ QString readable(QString caption)
 void collectCaptions(const QList<QAction *> &actions, QStringList *out)
 {
     for (QAction *action : actions) {
+        // The recent pages' entries stand ready, hidden, until pages are
+        // opened; they are the user's files, not commands.
+        if (!action->isVisible())
+            continue;
         *out << readable(action->text());
         if (action->menu())
             collectCaptions(action->menu()->actions(), out);

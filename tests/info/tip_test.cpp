@@ -1,4 +1,5 @@
 #include "info/tipwindow.h"
+#include "shell/usersettings.h"
 #include "shell/mainwindow.h"
 #include "shell/windowkit.h"
 #include "tests/support/controls.h"
@@ -39,7 +40,7 @@ QString tipText()
 // that nothing the program holds in memory answers instead.
 QString storedOnDisk()
 {
-    const QString file = TipSetting::store()->fileName();
+    const QString file = UserSettings::store()->fileName();
     if (!QFile::exists(file))
         return QStringLiteral("<no store>");
     QTemporaryDir dir;
@@ -52,7 +53,7 @@ QString storedOnDisk()
 
 void storeSetting(const QString &value)
 {
-    auto settings = TipSetting::store();
+    auto settings = UserSettings::store();
     settings->setValue(QStringLiteral("Options/Show Tips at Startup"), value);
     settings->sync();
 }

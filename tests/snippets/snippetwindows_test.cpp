@@ -32,6 +32,14 @@ private slots:
         QTest::newRow("&Insert Script") << "mnuInsertScript" << "Form7" << "Insert Script" << "Text1";
         QTest::newRow("toolbar Addscript") << "Addscript" << "Form7" << "Insert Script" << "Text1";
         QTest::newRow("Implement &Java Applet") << "mnujava" << "Form38" << "Java Applet " << "txtsource";
+        QTest::newRow("Add &Image") << "mnuaddimage" << "Form4" << "Add Image" << "txtimgloc";
+        QTest::newRow("toolbar Insertimage") << "Insertimage" << "Form4" << "Add Image" << "txtimgloc";
+        QTest::newRow("Add &Hyperlink") << "mnuaddlink" << "Form8" << "Link Creator" << "txtlinkto";
+        QTest::newRow("toolbar AddHyperLink") << "AddHyperLink" << "Form8" << "Link Creator" << "txtlinkto";
+        QTest::newRow("&Create E-mail Link") << "mnucreateemail" << "Form9" << "E-mail Link Creator" << "txtaddress";
+        QTest::newRow("Add Image Lin&k") << "mnuimagelink" << "Form36" << "Add Image Link" << "Text1";
+        QTest::newRow("Create &Table") << "mnucreatetable" << "Form37" << "Insert Table" << "txtitem";
+        QTest::newRow("toolbar Table") << "Table" << "Form37" << "Insert Table" << "txtitem";
     }
     // A second command brings the open window forward with its fields as
     // they are; once closed, the window comes back fresh.
@@ -88,6 +96,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::newRow("applet alignment") << "mnujava" << "Form38" << "txtwidth" << "Option2";
         QTest::newRow("list alignment") << "mnubullet" << "Form33" << "txtitem" << "Option1";
+        QTest::newRow("image link alignment") << "mnuimagelink" << "Form36" << "txtlinkto" << "optleft";
     }
     void optionReachedByTabIsSelected()
     {

@@ -39,8 +39,8 @@ void initMain()
 ProgramFolderSandbox::ProgramFolderSandbox()
 {
     const QDir source(QStringLiteral(TAGSMITH_RESOURCES_DIR));
-    for (const char *name : {"Tagsmith Reference.html", "QVTR.txt", "TIPOFDAY.TXT"})
-        QFile::copy(source.filePath(QString::fromLatin1(name)), m_dir.filePath(QString::fromLatin1(name)));
+    for (const QString &name : ShippedFile::All)
+        QFile::copy(source.filePath(name), m_dir.filePath(name));
     qputenv("TAGSMITH_PROGRAM_FOLDER", m_dir.path().toUtf8());
     ProgramFolder::init();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
