@@ -137,8 +137,6 @@ private slots:
     // page in the wizard's order, byte for byte.
     void straightRun()
     {
-        if (!wizardComplete())
-            QSKIP("Not every page of the wizard has its window yet");
         startOver(QStringLiteral("<p>old</p>"));
         const PageActions actions{
             {"Form12",
@@ -193,8 +191,6 @@ private slots:
     // source: no "<html>", and only the parts that pages write regardless.
     void straightRunWithEveryFieldEmpty()
     {
-        if (!wizardComplete())
-            QSKIP("Not every page of the wizard has its window yet");
         trigger(QStringLiteral("mnucreatehomepage"));
         QCOMPARE(runThroughWizard({}), allWizardPages());
         const QString empty = QStringLiteral("<p align = 'left'></p>");
@@ -211,8 +207,6 @@ private slots:
     // appends a second block, and a third.
     void backToTheAttributes()
     {
-        if (!wizardComplete())
-            QSKIP("Not every page of the wizard has its window yet");
         startOver(QStringLiteral("old"));
         QVERIFY(forward(QStringLiteral("Form11")));
         QWidget *attributes = forward(QStringLiteral("Form15"));
@@ -248,8 +242,6 @@ private slots:
     // writes nothing more.
     void linksAddedOneByOne()
     {
-        if (!wizardComplete())
-            QSKIP("Not every page of the wizard has its window yet");
         m_window->setWizardStarted();
         setSource(QStringLiteral("<html>"), 2);
         QWidget *links = Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form23"));
@@ -273,8 +265,6 @@ private slots:
     // "Next >>" there brings the same contact page forward as it was.
     void contactPageWaits()
     {
-        if (!wizardComplete())
-            QSKIP("Not every page of the wizard has its window yet");
         m_window->setWizardStarted();
         setSource(QStringLiteral("<html>"), 0);
         QWidget *contact = Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form29"));

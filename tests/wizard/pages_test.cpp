@@ -57,23 +57,6 @@ QString describe(const Wizard::Page &p)
         .join(QLatin1Char('|'));
 }
 
-// The pages whose windows the program has.
-QList<const Wizard::Page *> availablePages()
-{
-    QList<const Wizard::Page *> pages;
-    for (const Wizard::Page &p : Wizard::homePage()) {
-        if (p.open)
-            pages << &p;
-    }
-    return pages;
-}
-
-// Whether a button's target is nowhere (it only closes) or a page the
-// program has.
-bool reachable(const QString &target)
-{
-    return target.isEmpty() || Wizard::pageOf(Wizard::homePage(), target).open;
-}
 } // namespace
 
 class PagesTest : public EditorTestCase
@@ -95,8 +78,10 @@ private slots:
     void chainOfTwentyOnePages()
     {
         QStringList chain;
-        for (const Wizard::Page &p : Wizard::homePage())
+        for (const Wizard::Page &p : Wizard::homePage()) {
             chain << describe(p);
+            QVERIFY2(p.open, qPrintable(p.window));
+        }
         QCOMPARE(chain, kChain);
     }
 
@@ -105,8 +90,8 @@ private slots:
     void pageLooks_data()
     {
         QTest::addColumn<QString>("window");
-        for (const Wizard::Page *p : availablePages())
-            QTest::newRow(qPrintable(p->window)) << p->window;
+        for (const Wizard::Page &p : Wizard::homePage())
+            QTest::newRow(qPrintable(p.window)) << p.window;
     }
     void pageLooks()
     {
@@ -380,9 +365,9 @@ private slots:
     void explanationsWriteNothing_data()
     {
         QTest::addColumn<QString>("window");
-        for (const Wizard::Page *p : availablePages()) {
-            if (p->kind == Wizard::PageKind::Explanation)
-                QTest::newRow(qPrintable(p->window)) << p->window;
+        for (const Wizard::Page &p : Wizard::homePage()) {
+            if (p.kind == Wizard::PageKind::Explanation)
+                QTest::newRow(qPrintable(p.window)) << p.window;
         }
     }
     void explanationsWriteNothing()
@@ -390,9 +375,7 @@ private slots:
         QFETCH(QString, window);
         setSource(QStringLiteral("<html>"), 0);
         const Wizard::Page &row = Wizard::pageOf(Wizard::homePage(), window);
-        for (const auto &[b, target] : {std::pair(row.forward, row.forwardTarget), std::pair(row.back, row.backTarget)}) {
-            if (!reachable(target))
-                continue;
+        for (const Wizard::Button &b : {row.forward, row.back}) {
             QWidget *w = show(window);
             QVERIFY(w);
             QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
@@ -410,13 +393,11 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("stays");
-        for (const Wizard::Page *p : availablePages()) {
-            if (reachable(p->forwardTarget))
-                QTest::addRow("%s %s", qPrintable(p->window), qPrintable(p->forward.caption))
-                    << p->window << p->forward.name << p->forwardTarget << false;
-            if (reachable(p->backTarget))
-                QTest::addRow("%s %s", qPrintable(p->window), qPrintable(p->back.caption))
-                    << p->window << p->back.name << p->backTarget << (p->window == QLatin1String("Form29"));
+        for (const Wizard::Page &p : Wizard::homePage()) {
+            QTest::addRow("%s %s", qPrintable(p.window), qPrintable(p.forward.caption))
+                << p.window << p.forward.name << p.forwardTarget << false;
+            QTest::addRow("%s %s", qPrintable(p.window), qPrintable(p.back.caption))
+                << p.window << p.back.name << p.backTarget << (p.window == QLatin1String("Form29"));
         }
     }
     void moves()

@@ -160,8 +160,6 @@ class SurveyClientTest : public EditorTestCase
 private slots:
     void surveyPostsItsFields()
     {
-        if (!wizardComplete())
-            QSKIP("Not every page of the wizard has its window yet");
         SurveyServer server;
         trigger(QStringLiteral("mnucreatehomepage"));
         const PageActions actions{

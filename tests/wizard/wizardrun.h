@@ -29,16 +29,6 @@ inline PageAction clickOn(const QString &control)
 // their fields as they open.
 using PageActions = QHash<QString, QList<PageAction>>;
 
-// Whether every page of the wizard has its window in the program.
-inline bool wizardComplete()
-{
-    for (const Wizard::Page &p : Wizard::homePage()) {
-        if (!p.open)
-            return false;
-    }
-    return true;
-}
-
 // Goes from the open first page through every page of the chain, each left
 // by its forward button, and checks that each page closes on the way and
 // that the last one leaves no page open. Returns the pages passed.
