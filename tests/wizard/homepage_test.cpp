@@ -54,6 +54,15 @@ class HomePageTest : public EditorTestCase
         QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
     }
 
+    // Shows a page as the wizard does, the wizard already started and the
+    // source begun, the caret not at its end.
+    QWidget *pageOfARunningWizard(const QString &window)
+    {
+        m_window->setWizardStarted();
+        setSource(QStringLiteral("<html>"), 2);
+        return Wizard::showPage(*m_window, Wizard::homePage(), window);
+    }
+
     // Leaves an open page by its forward button or its "<< Back" and
     // returns the page that this led to.
     static QWidget *leave(const QString &window, bool forward)
@@ -242,9 +251,7 @@ private slots:
     // writes nothing more.
     void linksAddedOneByOne()
     {
-        m_window->setWizardStarted();
-        setSource(QStringLiteral("<html>"), 2);
-        QWidget *links = Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form23"));
+        QWidget *links = pageOfARunningWizard(QStringLiteral("Form23"));
         QVERIFY(links);
         type(links, QStringLiteral("txtlinkto"), QStringLiteral("http://example.com/"));
         type(links, QStringLiteral("txtlinkname"), QStringLiteral("Example"));
@@ -265,9 +272,7 @@ private slots:
     // "Next >>" there brings the same contact page forward as it was.
     void contactPageWaits()
     {
-        m_window->setWizardStarted();
-        setSource(QStringLiteral("<html>"), 0);
-        QWidget *contact = Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form29"));
+        QWidget *contact = pageOfARunningWizard(QStringLiteral("Form29"));
         QVERIFY(contact);
         type(contact, QStringLiteral("txtaddress"), QStringLiteral("me@example.com"));
         type(contact, QStringLiteral("txtname"), QStringLiteral("Me"));
@@ -352,10 +357,7 @@ private slots:
     // behind the first header and its line.
     void secondHeader()
     {
-        m_window->setWizardStarted();
-        setSource(QStringLiteral("<html>"), 0);
-        Wizard::showPage(*m_window, Wizard::homePage(), QStringLiteral("Form13"));
-        type(openWindow(QStringLiteral("Form13")), QStringLiteral("txtheader"), QStringLiteral("One"));
+        type(pageOfARunningWizard(QStringLiteral("Form13")), QStringLiteral("txtheader"), QStringLiteral("One"));
         QWidget *line = forward(QStringLiteral("Form13"));
         QVERIFY(line);
         click(line, QStringLiteral("Check1"));
