@@ -141,6 +141,7 @@ const Handlers &handlers()
         Handlers h;
         addShellCommands(h);
         addSnippetCommands(h);
+        addWizardCommands(h);
         addInfoCommands(h);
         // A command under a name that is no menu entry could never run: a
         // misspelt name is a fault of the program, found at the first start.

@@ -20,6 +20,7 @@ using Command = std::function<void(MainWindow &)>;
 using Handlers = QHash<QString, Command>;
 void addShellCommands(Handlers &handlers);   // shell/shellcommands.cpp
 void addSnippetCommands(Handlers &handlers); // snippets/snippetcommands.cpp
+void addWizardCommands(Handlers &handlers);  // wizard/wizardcommands.cpp
 void addInfoCommands(Handlers &handlers);    // info/infocommands.cpp
 const Handlers &handlers();
 

@@ -29,6 +29,11 @@ public:
     bool formOpened() const { return m_formOpened; }
     void setFormOpened(bool opened) { m_formOpened = opened; }
 
+    // Set the first time the Home Page Wizard starts in this run, and never
+    // cleared: only that first start offers to save and begins a new page.
+    bool wizardStarted() const { return m_wizardStarted; }
+    void setWizardStarted() { m_wizardStarted = true; }
+
     // The start-up sequence run when the window loads.
     void startUp();
     // Shows the welcome window with the reference page.
@@ -121,5 +126,6 @@ private:
     QTimer *m_clockTimer = nullptr;
     QFileDialog *m_fileDialog = nullptr;
     bool m_formOpened = false;
+    bool m_wizardStarted = false;
     bool m_quitting = false;
 };

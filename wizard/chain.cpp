@@ -4,7 +4,6 @@
 
 namespace Wizard {
 
-namespace {
 const Page &pageOf(const Chain &chain, const QString &window)
 {
     for (const Page &page : chain) {
@@ -16,6 +15,7 @@ const Page &pageOf(const Chain &chain, const QString &window)
     qFatal("Wizard: no page \"%s\" in the chain", qPrintable(window));
 }
 
+namespace {
 std::function<void(MainWindow &)> linkTo(const Chain &chain, const QString &target)
 {
     if (target.isEmpty())

@@ -17,10 +17,10 @@ const Wizard::Chain &twoPages()
 {
     using namespace std::placeholders;
     static const Wizard::Chain chain{
-        {"Form17", "Set Text", Wizard::PageKind::Builder, "Done, Continue >>", "Form21", "", "",
-         std::bind(openText, Kind::WizardText, _1, _2)},
-        {"Form21", "Set Caption", Wizard::PageKind::Builder, "Done, Continue >>", "", "<< Back", "Form17",
-         std::bind(openText, Kind::WizardCaption, _1, _2)},
+        {"Form17", "Set Text", "", Wizard::PageKind::Builder, {"cmdaddtext", "Done, Continue >>"}, "Form21",
+         {"Command1", "<< Back"}, "", std::bind(openText, Kind::WizardText, _1, _2)},
+        {"Form21", "Set Caption", "", Wizard::PageKind::Builder, {"cmdaddtext", "Done, Continue >>"}, "",
+         {"Command1", "<< Back"}, "Form17", std::bind(openText, Kind::WizardCaption, _1, _2)},
     };
     return chain;
 }
