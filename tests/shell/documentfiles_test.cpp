@@ -299,6 +299,8 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("missing folder") << "missing folder";
         QTest::newRow("folder in place of the file") << "folder";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("link to a named pipe") << "link to fifo";
     }
     void saveAsThatCannotWrite()
     {
@@ -306,8 +308,18 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html>precious"));
         QString target;
         Action choose;
+        const QString pipe = doc(QStringLiteral("pipe"));
         if (how == QLatin1String("missing folder")) {
             target = doc(QStringLiteral("no such folder/page.html"));
+            choose = typePath(target);
+        } else if (how.endsWith(QLatin1String("fifo"))) {
+            // Never replaced by a plain file, also not through a link.
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+            target = pipe;
+            if (how.startsWith(QLatin1String("link"))) {
+                target = doc(QStringLiteral("page.html"));
+                QVERIFY(QFile::link(pipe, target));
+            }
             choose = typePath(target);
         } else {
             target = doc(QStringLiteral("page.html"));
@@ -319,6 +331,14 @@ private slots:
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(target)), qPrintable(answers.texts().value(1)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>precious"));
         QVERIFY(!QFileInfo(target).isFile());
+        if (how.endsWith(QLatin1String("fifo"))) {
+            QVERIFY2(answers.texts().value(1).contains(QStringLiteral("It is not a regular file.")),
+                     qPrintable(answers.texts().value(1)));
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+            QCOMPARE(QFileInfo(target).isSymLink(), how.startsWith(QLatin1String("link")));
+        }
     }
 
     void open_data()
@@ -454,6 +474,7 @@ private slots:
         QTest::newRow("no save") << "&No" << "" << QByteArray("<missing>");
         QTest::newRow("save, then cancel the dialog") << "&Yes" << "cancel" << QByteArray("<missing>");
         QTest::newRow("save") << "&Yes" << "choose" << QByteArray("<p>old page</p>\r\n");
+        QTest::newRow("save that fails keeps the page") << "&Yes" << "fail" << QByteArray("<missing>");
     }
     void newDocument()
     {
@@ -465,6 +486,9 @@ private slots:
             answers << pressCancel();
         else if (dialog == QLatin1String("choose"))
             answers << chooseFile(doc(QStringLiteral("old.html")));
+        else if (dialog == QLatin1String("fail"))
+            answers << typePath(doc(QStringLiteral("no such folder/old.html"))) << pressButton(QStringLiteral("OK"));
+        const bool fails = dialog == QLatin1String("fail");
         m_editor->SetSourceText(QStringLiteral("<p>old page</p>"));
         m_window->RefreshButton();
         QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
@@ -477,10 +501,17 @@ private slots:
         QCOMPARE(modal.titles().value(0), QStringLiteral("Save"));
         QCOMPARE(modal.texts().value(0), QStringLiteral("Would you like to save this document?"));
         QCOMPARE(fileBytes(doc(QStringLiteral("old.html"))), saved);
-        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
-        QCOMPARE(m_editor->caretPosition(), 6);
-        QCOMPARE(previewCopy(), QByteArray("<html>\r\n"));
-        QVERIFY(!m_window->formOpened());
+        if (fails) {
+            QVERIFY2(modal.texts().value(2).contains(QStringLiteral("Could not save")), qPrintable(modal.texts().value(2)));
+            QCOMPARE(m_editor->text(), QStringLiteral("<p>old page</p>"));
+            QCOMPARE(previewCopy(), QByteArray("<p>old page</p>\r\n"));
+            QVERIFY(m_window->formOpened());
+        } else {
+            QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+            QCOMPARE(m_editor->caretPosition(), 6);
+            QCOMPARE(previewCopy(), QByteArray("<html>\r\n"));
+            QVERIFY(!m_window->formOpened());
+        }
         // The preview still shows the former page.
         QTest::qWait(200);
         QCOMPARE(loads.count(), 0);
@@ -585,7 +616,8 @@ private slots:
         m_window->PrintCode();
         QVERIFY(answers.allAnswered());
         if (message)
-            QVERIFY2(answers.texts().value(3).contains(QStringLiteral("could not be printed")),
+            QVERIFY2(answers.texts().value(3).contains(QStringLiteral("Could not write the file ") +
+                                                       QDir::toNativeSeparators(pdf)),
                      qPrintable(answers.texts().value(3)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>code"));
         QVERIFY(QDir(m_docs->path()).isEmpty());
