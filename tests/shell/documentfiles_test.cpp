@@ -352,6 +352,10 @@ private slots:
         QTest::newRow("line breaks kept as they are") << QByteArray("a\nb\r\nc\r") << QByteArray("a\nb\r\nc\r");
         QTest::newRow("empty file") << QByteArray() << QByteArray();
         QTest::newRow("NUL bytes kept") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+        QTest::newRow("UTF-16 little endian with its mark")
+            << QByteArray("\xff\xfe<\0p\0>\0\xe9\0\r\0\n\0", 14) << QByteArray("<p>\xc3\xa9\r\n");
+        QTest::newRow("UTF-16 big endian with its mark") << QByteArray("\xfe\xff\0<\0b\0>\x20\xac", 10)
+                                                         << QByteArray("<b>\xe2\x82\xac");
     }
     void open()
     {
