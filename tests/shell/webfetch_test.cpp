@@ -142,7 +142,7 @@ private slots:
         const QByteArray whole = "<html><body>" + QByteArray(4000, 'w') + "</body></html>";
         const QByteArray deflated = qCompress(whole).mid(4); // without qCompress's own length
         m_server.add("/cut-short", [=](QTcpSocket *socket, const QByteArray &request) {
-            const bool compressed = request.toLower().contains("accept-encoding: gzip, deflate");
+            const bool compressed = request.toLower().contains("deflate");
             const QByteArray body = compressed ? deflated : whole;
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
                           + QByteArray(compressed ? "Content-Encoding: deflate\r\n" : "")
