@@ -103,12 +103,36 @@ const std::vector<ToolbarButton> &toolbarButtons()
     return table;
 }
 
+namespace {
+bool isMenuEntry(const std::vector<MenuEntry> &entries, const QString &name)
+{
+    for (const MenuEntry &entry : entries) {
+        if (entry.name == name || isMenuEntry(entry.submenu, name))
+            return true;
+    }
+    return false;
+}
+
+std::function<void(const QString &)> &runWatcher()
+{
+    static std::function<void(const QString &)> watcher;
+    return watcher;
+}
+} // namespace
+
 const Handlers &handlers()
 {
     static const Handlers all = [] {
         Handlers h;
         addShellCommands(h);
         addSnippetCommands(h);
+        addInfoCommands(h);
+        // A command under a name that is no menu entry could never run: a
+        // misspelt name is a fault of the program, found at the first start.
+        for (auto it = h.cbegin(); it != h.cend(); ++it) {
+            if (!isMenuEntry(menus(), it.key()))
+                qFatal("Command map: \"%s\" is not the name of a menu entry", qPrintable(it.key()));
+        }
         return h;
     }();
     return all;
@@ -116,9 +140,16 @@ const Handlers &handlers()
 
 void run(MainWindow &window, const QString &name)
 {
+    if (runWatcher())
+        runWatcher()(name);
     const Command command = handlers().value(name);
     if (command)
         command(window);
+}
+
+void setRunWatcher(std::function<void(const QString &name)> watcher)
+{
+    runWatcher() = std::move(watcher);
 }
 
 namespace {

@@ -11,14 +11,6 @@ Outcome Outcome::failed(const QString &subject, const QString &reason)
     return o;
 }
 
-Outcome Outcome::about(const QString &subject) const
-{
-    Outcome o = *this;
-    if (!o.m_ok)
-        o.m_subject = subject;
-    return o;
-}
-
 namespace {
 QString headlineFor(const QString &headline, const Outcome &outcome)
 {

@@ -21,10 +21,6 @@ public:
     const QString &subject() const { return m_subject; }
     const QString &reason() const { return m_reason; }
 
-    // The same failure about another subject (a lower layer knew only a
-    // path; its caller knows what the user called it).
-    Outcome about(const QString &subject) const;
-
 private:
     bool m_ok = true;
     QString m_subject;

@@ -166,3 +166,11 @@ void MainWindow::shutDown()
     m_stateLock.reset();
     emit programEnds();
 }
+
+void MainWindow::endAtOnce()
+{
+    // A close request that comes after this changes nothing.
+    m_quitting = true;
+    m_editor->WriteBackupCopy();
+    emit programEnds();
+}

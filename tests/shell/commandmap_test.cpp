@@ -154,7 +154,44 @@ private slots:
             QCOMPARE(actions[i]->toolTip(), QString::fromLatin1(b.toolTip));
             QVERIFY(!actions[i]->icon().isNull());
             QCOMPARE(bar->widgetForAction(actions[i])->objectName(), QString::fromLatin1(b.key));
-            QCOMPARE(CommandMap::toolbarButtons()[i].command, QString::fromLatin1(b.runs));
+        }
+    }
+
+    // Each button, clicked, reaches the command of its menu entry, and that
+    // entry runs the same command when chosen from the menu.
+    void toolbarButtonsReachTheirMenuCommands()
+    {
+        QStringList reached;
+        CommandMap::setRunWatcher([&reached](const QString &name) { reached << name; });
+        auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        for (const Button &b : kToolbar) {
+            auto *button = bar->findChild<QToolButton *>(QString::fromLatin1(b.key));
+            QVERIFY2(button, b.key);
+            QAction *entry = m_window->menuBar()->findChild<QAction *>(QString::fromLatin1(b.runs));
+            QVERIFY2(entry && !entry->menu(), b.runs);
+            for (const bool fromMenu : {false, true}) {
+                reached.clear();
+                // Whatever the command asks or opens is dismissed.
+                ModalAnswers dismiss({pressCancel(), pressCancel()});
+                if (fromMenu)
+                    entry->trigger();
+                else
+                    QTest::mouseClick(button, Qt::LeftButton);
+                QCOMPARE(reached, QStringList{QString::fromLatin1(b.runs)});
+            }
+        }
+        CommandMap::setRunWatcher({});
+    }
+
+    // A command registered under a name that is no menu entry could never
+    // run; every name the folders register is in the menu bar.
+    void everyCommandIsAMenuEntry()
+    {
+        const QStringList names = CommandMap::handlers().keys();
+        QVERIFY(names.size() > 20);
+        for (const QString &name : names) {
+            const QList<QAction *> found = m_window->menuBar()->findChildren<QAction *>(name);
+            QVERIFY2(!found.isEmpty(), qPrintable(name));
         }
     }
 
@@ -210,6 +247,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::newRow("Maximize Browser") << "mnumax" << "Form35";
         QTest::newRow("Reference") << "mnuref" << "frmReference";
+        QTest::newRow("About This Program") << "mnuaboutprogram" << "frmAbout";
+        QTest::newRow("Agreement") << "mnulicenseagreement" << "Form32";
+        QTest::newRow("Tip Of Day") << "mnutip" << "frmTip";
     }
     void dialogCommandTwiceKeepsOneWindow()
     {

@@ -5,6 +5,7 @@
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +43,7 @@ ProgramFolderSandbox::ProgramFolderSandbox()
         QFile::copy(source.filePath(QString::fromLatin1(name)), m_dir.filePath(QString::fromLatin1(name)));
     qputenv("TAGSMITH_PROGRAM_FOLDER", m_dir.path().toUtf8());
     ProgramFolder::init();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
 }
 
 ProgramFolderSandbox::~ProgramFolderSandbox()

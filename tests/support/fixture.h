@@ -20,7 +20,9 @@ namespace TestSupport {
 void initMain();
 
 // A temporary program folder, set as the program's folder for as long as the
-// object lives; the shipped files are copied into it.
+// object lives; the shipped files are copied into it. The per-user settings
+// store goes to a temporary folder of its own as well: test mode alone would
+// still keep it in the home folder, shared by every run.
 class ProgramFolderSandbox
 {
 public:
@@ -30,9 +32,11 @@ public:
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QByteArray read(const QString &name) const;
     void write(const QString &name, const QByteArray &bytes) const;
+    QString settingsFolder() const { return m_settings.path(); }
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
 };
 
 // Answers the modal widgets (prompts, questions, messages, file dialogs)
