@@ -87,9 +87,9 @@ public:
     // The clock text: short date and long time, the date alone at midnight.
     static QString generalDate(const QDateTime &moment);
 
-    // Ends the program now: no question, no state file removed, no other
-    // window's closing steps. The backup copy is written first, so that the
-    // text typed since the last one is not lost.
+    // Ends the program now: no question, no state file removed (the run
+    // marker included), no other window's closing steps. The backup copy is
+    // written first, so that the text typed since the last one is not lost.
     void endAtOnce();
 
 signals:

@@ -172,5 +172,9 @@ void MainWindow::endAtOnce()
     // A close request that comes after this changes nothing.
     m_quitting = true;
     m_editor->WriteBackupCopy();
+    // Nobody was asked to save the page: like the other state files, the run
+    // marker stays (its lock is let go of without removing it), and the next
+    // start offers what was left.
+    static_cast<void>(m_stateLock.release());
     emit programEnds();
 }

@@ -21,25 +21,6 @@
 using namespace TestSupport;
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // What a write that does not fit says: the system's words when nothing got
 // through, the count of bytes when some did.
 const QRegularExpression kDiskFull(QStringLiteral(
@@ -102,7 +83,7 @@ private slots:
         const QString page = disk.file(QStringLiteral("page.html"));
         QVERIFY(writeFile(page, "<p>saved yesterday</p>\r\n"));
         QVERIFY(disk.fill(room) >= 0);
-        const QStringList before = entries(disk.path());
+        const QStringList before = folderEntries(disk.path());
         const QByteArray text = "<html>" + QByteArray(size - 6, 'x');
         m_editor->SetSourceBytes(text);
 
@@ -114,7 +95,7 @@ private slots:
                  qPrintable(message));
         QVERIFY2(message.contains(kDiskFull), qPrintable(message));
         QCOMPARE(fileBytes(page), QByteArray("<p>saved yesterday</p>\r\n"));
-        QCOMPARE(entries(disk.path()), before);
+        QCOMPARE(folderEntries(disk.path()), before);
         QCOMPARE(m_editor->sourceBytes(), text);
     }
 
@@ -153,7 +134,7 @@ private slots:
         SmallDisk disk;
         SKIP_UNLESS_MOUNTED(disk);
         QVERIFY(disk.fill(4096) >= 0);
-        const QStringList before = entries(disk.path());
+        const QStringList before = folderEntries(disk.path());
         QByteArray many;
         for (int i = 1; i <= 400; ++i)
             many += "<p>line " + QByteArray::number(i) + "</p>\r\n";
@@ -167,7 +148,7 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Could not write the file %1.").arg(QDir::toNativeSeparators(pdf))),
                  qPrintable(message));
         QVERIFY2(message.contains(kDiskFull), qPrintable(message));
-        QCOMPARE(entries(disk.path()), before); // no cut-off PDF left
+        QCOMPARE(folderEntries(disk.path()), before); // no cut-off PDF left
     }
 
     void backupOnAFullDiskKeepsTheLastGoodOne()

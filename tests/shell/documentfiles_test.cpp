@@ -82,21 +82,6 @@ Action chooseThen(const QString &path, const std::function<void()> &meanwhile)
     };
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QString runTool(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -211,8 +196,8 @@ private slots:
         // A name whose extension differs from the filter the dialog opens
         // with, and a file without a dot that "*.*" must still list.
         const QString chosen = doc(QStringLiteral("notes.txt"));
-        writeFile(chosen, "text");
-        writeFile(doc(QStringLiteral("README")), "x");
+        QVERIFY(writeFile(chosen, "text"));
+        QVERIFY(writeFile(doc(QStringLiteral("README")), "x"));
         {
             ModalAnswers answers({chooseFile(chosen)});
             runCommand(first);
@@ -229,8 +214,8 @@ private slots:
 
     void allFilesFilterListsFilesWithoutExtension()
     {
-        writeFile(doc(QStringLiteral("README")), "plain");
-        writeFile(doc(QStringLiteral("page.html")), "<p>");
+        QVERIFY(writeFile(doc(QStringLiteral("README")), "plain"));
+        QVERIFY(writeFile(doc(QStringLiteral("page.html")), "<p>"));
         QStringList listed;
         ModalAnswers answers({[&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -274,7 +259,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, written);
         if (!existing.isEmpty())
-            writeFile(doc(name), existing);
+            QVERIFY(writeFile(doc(name), existing));
         m_editor->SetSourceText(text);
         // The second answer only comes into play if a question followed the
         // dialog, which must not happen.
@@ -361,7 +346,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, source);
-        writeFile(doc(QStringLiteral("in.html")), file);
+        QVERIFY(writeFile(doc(QStringLiteral("in.html")), file));
         m_editor->SetSourceText(QStringLiteral("former text"));
         m_editor->setCaretSelection(3, 2);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
@@ -388,7 +373,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, added);
-        writeFile(doc(QStringLiteral("part.txt")), file);
+        QVERIFY(writeFile(doc(QStringLiteral("part.txt")), file));
         m_editor->SetSourceText(QStringLiteral("<html>\r\n<body>"));
         m_editor->setCaretSelection(2, 3);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
@@ -426,7 +411,7 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
             choose = chooseFile(path);
         } else {
-            writeFile(path, "<p>was here</p>");
+            QVERIFY(writeFile(path, "<p>was here</p>"));
             choose = chooseThen(path, [path, how] {
                 QFile::remove(path);
                 if (how == QLatin1String("folder"))
@@ -462,7 +447,7 @@ private slots:
     {
         QFETCH(QByteArray, original);
         QFETCH(QByteArray, saved);
-        writeFile(doc(QStringLiteral("a.html")), original);
+        QVERIFY(writeFile(doc(QStringLiteral("a.html")), original));
         openThenSave(doc(QStringLiteral("a.html")), doc(QStringLiteral("b.html")));
         QCOMPARE(fileBytes(doc(QStringLiteral("b.html"))), saved);
         // Once more: each save adds one CR LF.

@@ -30,14 +30,6 @@ const QString kBackup = QStringLiteral("Backupsave.tsd");
 const QString kMarker = QStringLiteral("Running.lock");
 const QString kQuestion = QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?");
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
 // The files "Recovered <what> ....html" in the folder.
 QStringList recovered(const QString &folder, const QString &what)
 {
@@ -47,7 +39,8 @@ QStringList recovered(const QString &folder, const QString &what)
 // The other copy: starts as the program does, in the program folder of the
 // environment. "type" types into the page and has the backup written too,
 // "run" only starts; each then says "ready" with its page and waits to be
-// killed or closed.
+// killed or closed. "end" types, says "ready" and ends at once, as
+// declining the agreement does.
 int runCopy(const QByteArray &role)
 {
     ProgramFolder::init();
@@ -57,7 +50,7 @@ int runCopy(const QByteArray &role)
     if (!waitFor([&] { return window.isEnabled(); }))
         return 2;
     SourceEditor *editor = window.editor();
-    if (role == "type") {
+    if (role == "type" || role == "end") {
         editor->setFocus();
         QTest::keyClicks(editor, QStringLiteral("<body><p>typed before the end</p>"));
         QTest::keyClick(editor, Qt::Key_Return);
@@ -70,6 +63,8 @@ int runCopy(const QByteArray &role)
     }
     std::printf("ready %s\n", editor->sourceBytes().toBase64().constData());
     std::fflush(stdout);
+    if (role == "end") // from the event loop, as a click would
+        QTimer::singleShot(0, &window, &MainWindow::endAtOnce);
     return QCoreApplication::exec();
 }
 
@@ -215,6 +210,21 @@ private slots:
         start();
         QTest::qWait(300);
         QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")), pages);
+    }
+
+    void endedAtOnceIsOfferedToo()
+    {
+        QProcess copy;
+        const QByteArray typed = startCopy(copy, m_folder->path(), "end");
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(file(kMarker)));
+        start();
+        ModalAnswers answers({pressButton(QStringLiteral("&Yes"))});
+        QVERIFY(waitFor([&] { return answers.allAnswered(); }));
+        QCOMPARE(answers.texts(), QStringList{kQuestion});
+        QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
     }
 
     void onlyTheBackupLeft()

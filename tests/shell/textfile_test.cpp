@@ -1,4 +1,5 @@
 #include "shell/textfile.h"
+#include "tests/support/fixture.h"
 #include "tests/support/smalldisk.h"
 
 #include <QCoreApplication>
@@ -17,20 +18,6 @@ using TextFile::Mode;
 Q_DECLARE_METATYPE(TextFile::Mode)
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 // What stands at a path, links not followed: "file", "link", "fifo",
 // "device", "folder" or "none".
 QString kindAt(const QString &path)
@@ -62,11 +49,6 @@ bool make(const QString &kind, const QString &path)
     if (kind == QLatin1String("folder"))
         return QDir().mkdir(path);
     return writeFile(path, "outside\r\n");
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 } // namespace
 
@@ -105,7 +87,7 @@ private slots:
         const QString path = disk.file(QStringLiteral("page.html"));
         QVERIFY(writeFile(path, "<p>the last good one</p>\r\n"));
         QVERIFY(disk.fill(room) >= 0);
-        const QStringList before = entries(disk.path());
+        const QStringList before = folderEntries(disk.path());
 
         const QByteArray text(size, 'x');
         const Outcome written = TextFile::writeBytes(path, text.constData(), text.size(), mode);
@@ -114,7 +96,7 @@ private slots:
         QVERIFY2(written.reason().contains(QRegularExpression(reason)), qPrintable(written.reason()));
         if (oldKept)
             QCOMPARE(fileBytes(path), QByteArray("<p>the last good one</p>\r\n"));
-        QCOMPARE(entries(disk.path()), before); // nothing half-written left behind
+        QCOMPARE(folderEntries(disk.path()), before); // nothing half-written left behind
     }
 
     void atomicWriteRefusesWhatIsNotAFile_data()
@@ -142,14 +124,14 @@ private slots:
         const QString target = throughLink ? dir.filePath(QStringLiteral("page.html")) : thing;
         if (throughLink)
             QVERIFY(QFile::link(thing, target));
-        const QStringList before = entries(dir.path());
+        const QStringList before = folderEntries(dir.path());
 
         const Outcome written = TextFile::write(target, QStringLiteral("<p>"), Mode::Atomic);
         QVERIFY(!written.ok());
         QCOMPARE(written.reason(), reason);
         QCOMPARE(kindAt(thing), kind);
         QCOMPARE(kindAt(target), throughLink ? QStringLiteral("link") : kind);
-        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(folderEntries(dir.path()), before);
     }
 
     void atomicWriteGoesThroughALinkToAFile()
@@ -188,7 +170,7 @@ private slots:
         QCOMPARE(kindAt(thing), kind);
         if (kind == QLatin1String("file"))
             QCOMPARE(fileBytes(thing), QByteArray("outside\r\n"));
-        QCOMPARE(entries(state.path()), QStringList{QStringLiteral("Backupsave.tsd")});
+        QCOMPARE(folderEntries(state.path()), QStringList{QStringLiteral("Backupsave.tsd")});
     }
 
     void besideReplacesAWholeFileAndWhatAnEndedRunLeft()
@@ -205,7 +187,7 @@ private slots:
         QVERIFY(TextFile::write(backup, QStringLiteral("short"), Mode::Beside).ok());
         QCOMPARE(fileBytes(backup), QByteArray("short\r\n"));
         QCOMPARE(fileBytes(victim), QByteArray("untouched"));
-        QCOMPARE(entries(state.path()), QStringList{QStringLiteral("Backupsave.tsd")});
+        QCOMPARE(folderEntries(state.path()), QStringList{QStringLiteral("Backupsave.tsd")});
     }
 
     void writesIntoAReadOnlyDisk_data()
