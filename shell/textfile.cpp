@@ -69,16 +69,23 @@ Outcome writePieces(QFileDevice &file, const QString &shownPath, std::initialize
     return Outcome::done();
 }
 
+// Opens the file for writing in the mode given, writes the pieces, closes it.
+Outcome writeAndClose(QFile &file, const QString &shownPath, QIODevice::OpenMode mode,
+                      std::initializer_list<Piece> pieces)
+{
+    if (!file.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(shownPath, file.errorString());
+    Outcome r = writePieces(file, shownPath, pieces);
+    file.close();
+    if (r.ok() && file.error() != QFile::NoError)
+        return failure(shownPath, file.errorString());
+    return r;
+}
+
 Outcome writeInPlace(const QString &path, std::initializer_list<Piece> pieces)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return failure(path, file.errorString());
-    Outcome r = writePieces(file, path, pieces);
-    file.close();
-    if (r.ok() && file.error() != QFile::NoError)
-        return failure(path, file.errorString());
-    return r;
+    return writeAndClose(file, path, QIODevice::Truncate, pieces);
 }
 
 Outcome writeAtomic(const QString &path, std::initializer_list<Piece> pieces)
@@ -111,12 +118,7 @@ Outcome writeBeside(const QString &path, std::initializer_list<Piece> pieces)
     QFile::remove(part);
     QFile file(part);
     // Created anew, so that nothing of that name (a link) is followed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return failure(path, file.errorString());
-    Outcome r = writePieces(file, path, pieces);
-    file.close();
-    if (r.ok() && file.error() != QFile::NoError)
-        r = failure(path, file.errorString());
+    Outcome r = writeAndClose(file, path, QIODevice::NewOnly, pieces);
     // rename() replaces the name itself, a link included, in one step.
     if (r.ok() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
         r = failure(path, qt_error_string(errno));
