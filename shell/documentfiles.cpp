@@ -12,13 +12,14 @@
 #include "shell/webfetch.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <memory>
 
 namespace {
 const QString kDocumentFilter = QStringLiteral(
@@ -42,8 +43,11 @@ QFileDialog *MainWindow::fileDialog()
 
 void MainWindow::New()
 {
-    if (AskYesNo(this, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save")))
-        SaveAs();
+    // A cancelled save lets New go on; one that failed keeps the page, which
+    // would otherwise be lost.
+    if (AskYesNo(this, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save"))
+        && SaveAs() == SaveResult::Failed)
+        return;
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_editor->WritePreviewCopy();
@@ -196,12 +200,32 @@ QString askForPdfFile(QWidget *parent)
 }
 } // namespace
 
+namespace {
+// Lays the printout out as the PDF printer would, in memory, so that the
+// file can then be written whole: a printout that does not fit on the disk
+// leaves no cut-off file behind, and an older file of that name as it was.
+Outcome printToPdf(const char *utf8, qsizetype size, QByteArray *bytes)
+{
+    QPrinter layout(QPrinter::HighResolution);
+    layout.setOutputFormat(QPrinter::PdfFormat);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(layout.resolution());
+    writer.setPageLayout(layout.pageLayout());
+    writer.setTitle(QStringLiteral("HTML code"));
+    const Outcome printed = CodePrinter::print(utf8, size, &writer);
+    *bytes = pdf.data();
+    return printed;
+}
+} // namespace
+
 void MainWindow::PrintCode()
 {
     const QString title = QStringLiteral("Print Code");
     if (!AskYesNo(this, QStringLiteral("Would you like to print the HTML code?"), title))
         return;
-    std::unique_ptr<QPrinter> printer;
+    const QString notPrinted = QStringLiteral("The HTML code could not be printed.");
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         if (!AskYesNo(this,
@@ -212,13 +236,16 @@ void MainWindow::PrintCode()
         const QString path = askForPdfFile(this);
         if (path.isEmpty())
             return;
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-    } else {
-        printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+        QByteArray pdf;
+        const Outcome printed = printToPdf(m_editor->sourceData(), m_editor->sourceSize(), &pdf);
+        if (!printed.ok())
+            reportInBox(this, title, notPrinted, printed);
+        else
+            reportInBox(this, title, QStringLiteral("Could not write the file %1."),
+                        TextFile::writeBinary(path, pdf, TextFile::Mode::Atomic));
+        return;
     }
-    printer->setDocName(QStringLiteral("HTML code"));
-    reportInBox(this, title, QStringLiteral("The HTML code could not be printed."),
-                CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), printer.get()));
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("HTML code"));
+    reportInBox(this, title, notPrinted, CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), &printer));
 }

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLockFile>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -52,9 +53,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateRecentPagesMenu);
     updateRecentPagesMenu();
 
-    connect(m_editor, &SourceEditor::stateFileFailed, this, &MainWindow::showNotice);
+    connect(m_editor, &SourceEditor::stateFileWritten, this, &MainWindow::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
-        showNotice(moved);
+        keepNotice(QStringLiteral("folder"), moved);
 }
 
 MainWindow::~MainWindow() = default;
@@ -203,23 +204,50 @@ void MainWindow::showNotice(const QString &text)
     statusBar()->showMessage(text);
 }
 
-namespace {
-bool noteStateFile(MainWindow *window, const Outcome &outcome)
+void MainWindow::keepNotice(const QString &key, const QString &text)
 {
-    if (!outcome.ok())
-        window->showNotice(ProgramFolder::stateFileNotice(outcome));
+    QLabel *&label = m_notices[key];
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Notice:") + key);
+        // Left of the clock, in the part of the bar that passing messages
+        // (a menu entry's tip) do not cover.
+        statusBar()->insertPermanentWidget(0, label);
+    }
+    label->setText(text);
+}
+
+void MainWindow::dropNotice(const QString &key)
+{
+    if (QLabel *label = m_notices.take(key)) {
+        statusBar()->removeWidget(label);
+        delete label;
+    }
+}
+
+QString MainWindow::notice(const QString &key) const
+{
+    const QLabel *label = m_notices.value(key);
+    return label ? label->text() : QString();
+}
+
+bool MainWindow::noteStateFile(const QString &fileName, const Outcome &outcome)
+{
+    if (outcome.ok())
+        dropNotice(fileName);
+    else if (ProgramFolder::canKeepStateFiles()) // else the folder notice has said it for all of them
+        keepNotice(fileName, ProgramFolder::stateFileNotice(outcome));
     return outcome.ok();
 }
-} // namespace
 
 bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 {
-    return noteStateFile(this, ProgramFolder::writeStateFile(fileName, text));
+    return noteStateFile(fileName, ProgramFolder::writeStateFile(fileName, text));
 }
 
 bool MainWindow::writeOpenBlockFlag(bool open)
 {
-    return noteStateFile(this, OpenBlockFlag::write(open));
+    return noteStateFile(StateFile::OpenBlockFlag, OpenBlockFlag::write(open));
 }
 
 void MainWindow::writeBackup()

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "shell/outcome.h"
+#include "shell/recovery.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 class Preview;
 class QCloseEvent;
 class QFileDialog;
 class QLabel;
+class QLockFile;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -85,18 +91,28 @@ public:
     QLabel *statusPanel() const { return m_statusPanel; }
     // Says something once in the status bar (not in a box).
     void showNotice(const QString &text);
+    // A notice that stays in the status bar, whatever else shows there, until
+    // it is dropped or replaced; key says what it is about (a state file's
+    // name, "folder", "recovery").
+    void keepNotice(const QString &key, const QString &text);
+    void dropNotice(const QString &key);
+    // The text of the lasting notice of that key, or empty.
+    QString notice(const QString &key) const;
     // Writes a state file (text + CR LF); when it cannot be written the
     // status bar says why and the editing goes on.
     bool writeStateFile(const QString &fileName, const QString &text);
     // Rewrites the open-block flag file, in the same way.
     bool writeOpenBlockFlag(bool open);
+    // How a write of a state file went: a failure stays in the status bar,
+    // with the file's name, until a later write of that file succeeds.
+    bool noteStateFile(const QString &fileName, const Outcome &outcome);
 
     // The clock text: short date and long time, the date alone at midnight.
     static QString generalDate(const QDateTime &moment);
 
-    // Ends the program now: no question, no state file removed, no other
-    // window's closing steps. The backup copy is written first, so that the
-    // text typed since the last one is not lost.
+    // Ends the program now: no question, no state file removed (the run
+    // marker included), no other window's closing steps. The backup copy is
+    // written first, so that the text typed since the last one is not lost.
     void endAtOnce();
 
 signals:
@@ -110,6 +126,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Start-up steps of their own: the state folder is marked as this run's
+    // (or, when another copy holds it, a folder of its own is taken), what a
+    // run that did not end normally left there is moved aside before
+    // anything is written, and the user is asked about it once the window
+    // takes input.
+    void claimStateFolder();
+    void rescueLastRun();
+    void offerRescuedPage();
+    void askAboutRescuedPage();
+
     void shutDown();
     void buildLayout();
     void tickClock();
@@ -128,4 +154,8 @@ private:
     bool m_formOpened = false;
     bool m_wizardStarted = false;
     bool m_quitting = false;
+    QHash<QString, QLabel *> m_notices;
+    std::unique_ptr<QLockFile> m_stateLock;
+    bool m_lastRunDidNotEnd = false;
+    Recovery::Rescued m_rescued;
 };

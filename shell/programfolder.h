@@ -3,6 +3,9 @@
 #include "shell/outcome.h"
 
 #include <QString>
+#include <memory>
+
+class QLockFile;
 
 // The state files the program keeps in its folder.
 namespace StateFile {
@@ -10,6 +13,9 @@ inline const QString PreviewCopy = QStringLiteral("tempfile.tsd");
 inline const QString BackupCopy = QStringLiteral("Backupsave.tsd");
 inline const QString OpenBlockFlag = QStringLiteral("TempKill.tsd");
 inline const QString WelcomeSwitch = QStringLiteral("Donotshow.tsd");
+// Present while a run uses the folder; left behind by a run that did not end
+// normally.
+inline const QString RunMarker = QStringLiteral("Running.lock");
 } // namespace StateFile
 
 // The files that ship with the program and are only read.
@@ -52,19 +58,43 @@ public:
 
     // The folder the program ships in.
     static QString path();
-    // Full path of a state file (preview copy, backup, flags).
+    // Full path of a state file (preview copy, backup, flags). The files of
+    // one run live in the folder this run claimed; the welcome switch is a
+    // choice of the user and is shared by every copy of the program.
     static QString statePath(const QString &fileName);
     // Full path of a file that ships beside the program.
     static QString shippedPath(const QString &fileName);
 
-    // Writes a state file whole, followed by CR LF.
+    // Writes a state file whole, followed by CR LF. The backup copy is
+    // written beside itself and renamed, so that a failed write leaves the
+    // last good backup.
     static Outcome writeStateFile(const QString &fileName, const QString &text);
     static Outcome writeStateFile(const QString &fileName, const char *data, qsizetype size);
     // The status-bar line for a state file that could not be written.
     static QString stateFileNotice(const Outcome &outcome);
 
-    // Non-empty when the state files had to move; says where to.
+    // Non-empty when the state files had to move, or cannot be kept at all;
+    // says where to, or that nothing can be kept.
     static QString relocationNotice();
+    // False when neither the program folder nor the per-user folder can be
+    // written; relocationNotice() has then said so once for every state file.
+    static bool canKeepStateFiles();
+
+    // What this run found when it claimed its state folder.
+    struct Claim
+    {
+        // Held for as long as the run lasts; its file is the run marker.
+        std::unique_ptr<QLockFile> lock;
+        // The marker of a run that is no longer alive was in the folder.
+        bool lastRunDidNotEnd = false;
+        // Non-empty when another running copy holds the folder and this run
+        // uses a numbered folder of its own; says where.
+        QString notice;
+    };
+    // Marks the state folder as used by this run. A copy of the program that
+    // finds the folder held by another running copy takes the first numbered
+    // subfolder that no running copy holds.
+    static Claim claimStateFolder();
 };
 
 // The open-block flag file: "1" while the last text block was left without

@@ -332,8 +332,9 @@ QByteArray SourceEditor::sourceBytes() const
 bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
 {
     const Outcome outcome = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
-    if (!outcome.ok() && !*failedBefore)
-        emit stateFileFailed(ProgramFolder::stateFileNotice(outcome));
+    // The usual write, which works, is not announced.
+    if (!outcome.ok() || *failedBefore)
+        emit stateFileWritten(fileName, outcome);
     *failedBefore = !outcome.ok();
     return outcome.ok();
 }

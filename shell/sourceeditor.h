@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/outcome.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QByteArray>
 #include <QString>
@@ -56,7 +58,7 @@ public:
     int replaceAll(const Search &search, const QString &replacement);
 
     // Writes the whole text + CR LF to the preview copy. Returns false (and
-    // reports once through stateFileFailed) when it cannot be written.
+    // reports through stateFileWritten) when it cannot be written.
     bool WritePreviewCopy();
     // Writes the whole text + CR LF to the backup copy.
     bool WriteBackupCopy();
@@ -77,8 +79,8 @@ public:
     quint64 previewWrites() const { return m_previewWrites; }
 
 signals:
-    // A state file could not be written; said once until writing works again.
-    void stateFileFailed(const QString &message);
+    // A write of a state file failed, or worked again after failing.
+    void stateFileWritten(const QString &fileName, const Outcome &outcome);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

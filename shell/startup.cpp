@@ -13,7 +13,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <cstdio>
 
 namespace {
@@ -28,39 +31,25 @@ bool welcomeWanted(const QByteArray &switchFile)
 // window first takes input, so that a start can be timed from outside. That
 // is when the event loop runs with the window enabled, not the moment the
 // window is switched on.
-class ReadyReport : public QObject
+void reportReady()
 {
-public:
-    explicit ReadyReport(QWidget *window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled()) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    std::fputs("tagsmith: ready\n", stdout);
-                    std::fflush(stdout);
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
+    std::fputs("tagsmith: ready\n", stdout);
+    std::fflush(stdout);
+}
 } // namespace
 
 void MainWindow::startUp()
 {
-    if (qEnvironmentVariableIsSet("TAGSMITH_REPORT_READY"))
-        new ReadyReport(this);
+    claimStateFolder();
+    rescueLastRun();
 
     // The restored place is settled before the window maximises, so that it
     // never shows anywhere else.
     WindowKit::centreOnScreen(this);
     setEnabled(false);
+    if (qEnvironmentVariableIsSet("TAGSMITH_REPORT_READY"))
+        WindowKit::whenFirstEnabled(this, reportReady);
+    offerRescuedPage();
     showMaximized();
 
     auto *splash = new SplashWindow;
@@ -98,6 +87,49 @@ void MainWindow::startUp()
     splash->close();
 }
 
+void MainWindow::claimStateFolder()
+{
+    ProgramFolder::Claim claim = ProgramFolder::claimStateFolder();
+    m_stateLock = std::move(claim.lock);
+    m_lastRunDidNotEnd = claim.lastRunDidNotEnd;
+    if (!claim.notice.isEmpty())
+        keepNotice(QStringLiteral("folder"), claim.notice);
+}
+
+void MainWindow::rescueLastRun()
+{
+    if (m_lastRunDidNotEnd)
+        m_rescued = Recovery::rescueLeftFiles(QDateTime::currentDateTime());
+}
+
+void MainWindow::offerRescuedPage()
+{
+    if (m_rescued.any())
+        WindowKit::whenFirstEnabled(this, [this] { askAboutRescuedPage(); });
+}
+
+void MainWindow::askAboutRescuedPage()
+{
+    if (m_quitting)
+        return;
+    if (AskYesNo(this,
+                 QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?"),
+                 QStringLiteral("Tagsmith"))) {
+        openPage(m_rescued.best());
+        return;
+    }
+    const QString page = QDir::toNativeSeparators(m_rescued.page);
+    const QString backup = QDir::toNativeSeparators(m_rescued.backup);
+    QString where;
+    if (page.isEmpty())
+        where = QStringLiteral("The last backup from last time is kept in %1.").arg(backup);
+    else if (backup.isEmpty())
+        where = QStringLiteral("The page from last time is kept in %1.").arg(page);
+    else
+        where = QStringLiteral("The page from last time is kept in %1, its last backup in %2.").arg(page, backup);
+    keepNotice(QStringLiteral("recovery"), where);
+}
+
 void MainWindow::Reference()
 {
     WindowKit::Registry::instance().show<WelcomeWindow>(QLatin1String(WelcomeWindow::kName),
@@ -130,6 +162,8 @@ void MainWindow::shutDown()
     // the other.
     QFile::remove(ProgramFolder::statePath(StateFile::PreviewCopy));
     QFile::remove(ProgramFolder::statePath(StateFile::OpenBlockFlag));
+    // The run ended normally: the next start finds no marker.
+    m_stateLock.reset();
     emit programEnds();
 }
 
@@ -138,5 +172,9 @@ void MainWindow::endAtOnce()
     // A close request that comes after this changes nothing.
     m_quitting = true;
     m_editor->WriteBackupCopy();
+    // Nobody was asked to save the page: like the other state files, the run
+    // marker stays (its lock is let go of without removing it), and the next
+    // start offers what was left.
+    static_cast<void>(m_stateLock.release());
     emit programEnds();
 }

@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -55,6 +56,51 @@ void bringToFront(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+class FirstEnabledWatch : public QObject
+{
+public:
+    FirstEnabledWatch(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        if (window->isEnabled())
+            fire();
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled()) {
+            watched->removeEventFilter(this);
+            fire();
+        }
+        return false;
+    }
+
+private:
+    // Queued, so that whatever enabled the window finishes first.
+    void fire()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::function<void()> then = std::move(m_then);
+                deleteLater();
+                then();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_then;
+};
+} // namespace
+
+void whenFirstEnabled(QWidget *window, std::function<void()> then)
+{
+    new FirstEnabledWatch(window, std::move(then));
 }
 
 QString fieldText(const QPlainTextEdit *box)

@@ -25,6 +25,10 @@ void centreOnScreen(QWidget *window);
 // Shows a window and brings it to the front of the others.
 void bringToFront(QWidget *window);
 
+// Runs `then` once, from the event loop, after the window is first enabled
+// (at once if it is enabled already): the moment it first takes input.
+void whenFirstEnabled(QWidget *window, std::function<void()> then);
+
 // The text of a multi-line box with its line breaks as CR LF, as the source
 // text keeps them.
 QString fieldText(const QPlainTextEdit *box);

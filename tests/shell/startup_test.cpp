@@ -390,7 +390,7 @@ private slots:
         QFile::remove(moved);
         m_window = std::make_unique<MainWindow>();
         m_window->startUp();
-        QCOMPARE(m_window->statusBar()->currentMessage(), notice);
+        QCOMPARE(m_window->notice(QStringLiteral("folder")), notice);
         QVERIFY(notice.contains(QDir::toNativeSeparators(QFileInfo(moved).path())));
         welcomeWindow()->close();
         QVERIFY(m_window->isEnabled());

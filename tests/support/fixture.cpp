@@ -51,19 +51,33 @@ ProgramFolderSandbox::~ProgramFolderSandbox()
     qunsetenv("TAGSMITH_PROGRAM_FOLDER");
 }
 
-QByteArray ProgramFolderSandbox::read(const QString &name) const
+QByteArray fileBytes(const QString &path)
 {
-    QFile f(file(name));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return f.readAll();
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray ProgramFolderSandbox::read(const QString &name) const
+{
+    return fileBytes(file(name));
+}
+
 void ProgramFolderSandbox::write(const QString &name, const QByteArray &bytes) const
 {
-    QFile f(file(name));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    writeFile(file(name), bytes);
 }
 
 struct ModalAnswers::State

@@ -19,6 +19,13 @@ namespace TestSupport {
 // the application object exists.
 void initMain();
 
+// The whole content of a file, or "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString &path);
+// Writes the bytes as the whole file; false when that fails.
+bool writeFile(const QString &path, const QByteArray &bytes);
+// Every name in a folder, hidden ones included, in order.
+QStringList folderEntries(const QString &folder);
+
 // A temporary program folder, set as the program's folder for as long as the
 // object lives; the shipped files are copied into it. The per-user settings
 // store goes to a temporary folder of its own as well: test mode alone would

@@ -18,7 +18,8 @@ namespace TestSupport {
 class PageServer : public QObject
 {
 public:
-    using Page = std::function<void(QTcpSocket *)>;
+    // Answers on the socket (or keeps silent); gets the request's head.
+    using Page = std::function<void(QTcpSocket *, const QByteArray &request)>;
 
     PageServer()
     {
@@ -35,7 +36,7 @@ public:
 
     static Page reply(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
     {
-        return [=](QTcpSocket *socket) {
+        return [=](QTcpSocket *socket, const QByteArray &) {
             socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
                           + "\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
@@ -56,13 +57,14 @@ private:
             }
             if (!request->contains("\r\n\r\n"))
                 return;
-            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
+            const QByteArray head = request->left(request->indexOf("\r\n\r\n"));
+            const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
             const QString path = QString::fromLatin1(words.value(1));
             request->clear();
             ++m_requests;
             ++m_hits[path];
             const Page page = m_pages.value(path, reply("404 Not Found", "Content-Type: text/html\r\n", "<h1>none</h1>"));
-            page(socket);
+            page(socket, head);
         });
     }
 
