@@ -25,13 +25,11 @@ QString expandTabs(const QString &line)
 }
 } // namespace
 
-bool print(const char *utf8, qsizetype size, QPagedPaintDevice *device, QString *error)
+Outcome print(const char *utf8, qsizetype size, QPagedPaintDevice *device)
 {
     QPainter painter;
-    if (!painter.begin(device)) {
-        *error = QStringLiteral("The printer or the output file could not be opened.");
-        return false;
-    }
+    if (!painter.begin(device))
+        return Outcome::failed(QString(), QStringLiteral("The printer or the output file could not be opened."));
     const QFontMetricsF metrics(painter.font(), device);
     // The painter starts at the top left of the printable area, which is
     // the size the device reports.
@@ -65,15 +63,11 @@ bool print(const char *utf8, qsizetype size, QPagedPaintDevice *device, QString 
             ++p; // LF
         }
     }
-    if (!painter.end()) {
-        *error = QStringLiteral("The print job could not be finished.");
-        return false;
-    }
-    if (auto *printer = dynamic_cast<QPrinter *>(device); printer && printer->printerState() == QPrinter::Error) {
-        *error = QStringLiteral("The printer reported an error.");
-        return false;
-    }
-    return true;
+    if (!painter.end())
+        return Outcome::failed(QString(), QStringLiteral("The print job could not be finished."));
+    if (auto *printer = dynamic_cast<QPrinter *>(device); printer && printer->printerState() == QPrinter::Error)
+        return Outcome::failed(QString(), QStringLiteral("The printer reported an error."));
+    return Outcome::done();
 }
 
 } // namespace CodePrinter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/outcome.h"
+
 #include <QString>
 
 class QPagedPaintDevice;
@@ -10,8 +12,8 @@ class QPagedPaintDevice;
 // as one job.
 namespace CodePrinter {
 
-// Returns false, with the reason, when the device cannot take the job (a PDF
+// Fails, with the reason, when the device cannot take the job (a PDF
 // file that cannot be written, a printer that fails).
-bool print(const char *utf8, qsizetype size, QPagedPaintDevice *device, QString *error);
+Outcome print(const char *utf8, qsizetype size, QPagedPaintDevice *device);
 
 } // namespace CodePrinter

@@ -31,11 +31,26 @@ const std::vector<MenuEntry> &menus()
             {"Maximize Browser", "mnumax", {}, {}},
             {"&Set Properties", "mnuSetProperties", ctrl(Qt::Key_P), {}},
             {"E&xit", "mnuExit", {}, {}},
+            // Its entries get their captions from the list of pages.
+            {"&Recent Pages", "mnurecent", {}, {
+                {"", "mnurecent1", {}, {}},
+                {"", "mnurecent2", {}, {}},
+                {"", "mnurecent3", {}, {}},
+                {"", "mnurecent4", {}, {}},
+                {"", "mnurecent5", {}, {}},
+                {"", "mnurecent6", {}, {}},
+                {"", "mnurecent7", {}, {}},
+                {"", "mnurecent8", {}, {}},
+            }},
         }},
         {"E&dit", "mnuedit", {}, {
             {"Cut", "mnucut", ctrl(Qt::Key_X), {}},
             {"Copy", "mnucopy", ctrl(Qt::Key_C), {}},
             {"Paste", "mnupaste", ctrl(Qt::Key_V), {}},
+            {"&Undo", "mnuundo", ctrl(Qt::Key_Z), {}},
+            {"&Redo", "mnuredo", ctrl(Qt::Key_Y), {}},
+            {"Select &All", "mnuselectall", ctrl(Qt::Key_A), {}},
+            {"&Find and Replace", "mnufind", ctrl(Qt::Key_F), {}},
         }},
         {"&Things To Insert Into Your Page", "mnuInput", {}, {
             {"Add Te&xt", "mnuaddtext", {}, {}},
@@ -103,12 +118,37 @@ const std::vector<ToolbarButton> &toolbarButtons()
     return table;
 }
 
+namespace {
+bool isMenuEntry(const std::vector<MenuEntry> &entries, const QString &name)
+{
+    for (const MenuEntry &entry : entries) {
+        if (entry.name == name || isMenuEntry(entry.submenu, name))
+            return true;
+    }
+    return false;
+}
+
+std::function<void(const QString &)> &runWatcher()
+{
+    static std::function<void(const QString &)> watcher;
+    return watcher;
+}
+} // namespace
+
 const Handlers &handlers()
 {
     static const Handlers all = [] {
         Handlers h;
         addShellCommands(h);
         addSnippetCommands(h);
+        addWizardCommands(h);
+        addInfoCommands(h);
+        // A command under a name that is no menu entry could never run: a
+        // misspelt name is a fault of the program, found at the first start.
+        for (auto it = h.cbegin(); it != h.cend(); ++it) {
+            if (!isMenuEntry(menus(), it.key()))
+                qFatal("Command map: \"%s\" is not the name of a menu entry", qPrintable(it.key()));
+        }
         return h;
     }();
     return all;
@@ -116,9 +156,16 @@ const Handlers &handlers()
 
 void run(MainWindow &window, const QString &name)
 {
+    if (runWatcher())
+        runWatcher()(name);
     const Command command = handlers().value(name);
     if (command)
         command(window);
+}
+
+void setRunWatcher(std::function<void(const QString &name)> watcher)
+{
+    runWatcher() = std::move(watcher);
 }
 
 namespace {
@@ -131,9 +178,13 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             sub->menuAction()->setObjectName(entry.name);
             addEntries(window, sub, entry.submenu);
             // Opening this submenu is itself a command when one is registered
-            // under its name.
+            // under its name. It runs once the submenu is up: a command that
+            // asks something opens a modal box, which closes the open menus,
+            // and the menu that was still opening this one must not be in the
+            // middle of that.
             if (handlers().contains(entry.name))
-                QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); });
+                QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); },
+                                 Qt::QueuedConnection);
             continue;
         }
         QAction *action = menu->addAction(entry.caption);

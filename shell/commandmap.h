@@ -20,6 +20,8 @@ using Command = std::function<void(MainWindow &)>;
 using Handlers = QHash<QString, Command>;
 void addShellCommands(Handlers &handlers);   // shell/shellcommands.cpp
 void addSnippetCommands(Handlers &handlers); // snippets/snippetcommands.cpp
+void addWizardCommands(Handlers &handlers);  // wizard/wizardcommands.cpp
+void addInfoCommands(Handlers &handlers);    // info/infocommands.cpp
 const Handlers &handlers();
 
 struct MenuEntry
@@ -47,6 +49,11 @@ void build(MainWindow *window);
 
 // Runs the command of a menu entry, by its name; nothing when it has none.
 void run(MainWindow &window, const QString &name);
+
+// Told the name of every menu entry run, before its command runs, so that a
+// test can see which entry a button or key reached. One watcher at a time;
+// an empty function stops watching.
+void setRunWatcher(std::function<void(const QString &name)> watcher);
 
 // Runs the toolbar button with exactly this key; any other key does nothing.
 void runToolbarKey(MainWindow &window, const QString &key);

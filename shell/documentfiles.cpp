@@ -3,88 +3,51 @@
 #include "shell/mainwindow.h"
 
 #include "shell/codeprinter.h"
+#include "shell/filedialog.h"
 #include "shell/preview.h"
 #include "shell/prompts.h"
+#include "shell/recentpages.h"
 #include "shell/sourceeditor.h"
 #include "shell/textfile.h"
 #include "shell/webfetch.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <memory>
 
 namespace {
 const QString kDocumentFilter = QStringLiteral(
     "All Files (*.*)|*.*|HTML Files (*.html)|*.html|HTML Files (*.htm)|*.htm|Tagsmith Files (*.tsp)|*.tsp|"
     "Text Files (*.txt)|*.txt|");
-const QString kAllFilesFilter = QStringLiteral("All Files (*.*)|*.*|");
-
-// "Description|pattern|Description|pattern|" as the dialog's name filters.
-QStringList nameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i];
-    return filters;
-}
-
-// "*.*" stands for every file, also one without a dot in its name.
-void matchAllFilesForStarDotStar(QFileDialog *dialog, const QString &filter)
-{
-    if (filter.endsWith(QLatin1String("(*.*)")))
-        if (auto *model = dialog->findChild<QFileSystemModel *>())
-            model->setNameFilters({QStringLiteral("*")});
-}
-
-enum class DialogKind { Open, Save };
-
-// Shows the shared dialog; returns the chosen name or the empty text.
-QString runFileDialog(QFileDialog *dialog, const QString &filter, int initialFilter, DialogKind kind)
-{
-    const QStringList filters = nameFilters(filter);
-    // A save dialog gives the name in its box the extension of each filter
-    // selected; choosing the filters in open mode keeps the remembered name
-    // as it was.
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilters(filters);
-    if (initialFilter >= 1 && initialFilter <= filters.size())
-        dialog->selectNameFilter(filters[initialFilter - 1]);
-    matchAllFilesForStarDotStar(dialog, dialog->selectedNameFilter());
-    dialog->setAcceptMode(kind == DialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog->setFileMode(kind == DialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog->selectedFiles().constFirst();
-    dialog->selectFile(chosen); // starts there next time
-    return chosen;
-}
+const QString kWebPageTitle = QStringLiteral("Open Web Page");
 } // namespace
 
 QFileDialog *MainWindow::fileDialog()
 {
     if (!m_fileDialog) {
-        m_fileDialog = new QFileDialog(this);
-        m_fileDialog->setObjectName(QStringLiteral("CommonDialog1"));
-        m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_fileDialog = FileDialog::create(this, QStringLiteral("CommonDialog1"));
         // The name is used as the user gives it: no extension added, and an
         // existing file is replaced without a question.
         m_fileDialog->setOption(QFileDialog::DontConfirmOverwrite);
         m_fileDialog->setDefaultSuffix(QString());
         m_fileDialog->setDirectory(QDir::homePath());
-        connect(m_fileDialog, &QFileDialog::filterSelected, m_fileDialog,
-                [dialog = m_fileDialog](const QString &f) { matchAllFilesForStarDotStar(dialog, f); });
     }
     return m_fileDialog;
 }
 
 void MainWindow::New()
 {
-    if (AskYesNo(this, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save")))
-        SaveAs();
+    // A cancelled save lets New go on; one that failed keeps the page, which
+    // would otherwise be lost.
+    if (AskYesNo(this, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save"))
+        && SaveAs() == SaveResult::Failed)
+        return;
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_editor->WritePreviewCopy();
@@ -94,10 +57,9 @@ void MainWindow::New()
 bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
 {
     QByteArray bytes;
-    const TextFile::Result r = TextFile::readBytes(path, &bytes);
-    if (!r.ok) {
-        ShowMessage(this, QStringLiteral("Could not read the file %1.\n%2").arg(QDir::toNativeSeparators(path), r.error),
-                    QStringLiteral("Tagsmith"));
+    const Outcome read = TextFile::readBytes(path, &bytes);
+    if (!read.ok()) {
+        reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not read the file %1."), read);
         return false;
     }
     *utf8 = TextFile::toUtf8(bytes);
@@ -106,35 +68,80 @@ bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
 
 void MainWindow::Open()
 {
-    const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Open);
+    const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Open);
     if (path.isEmpty())
         return;
+    openPage(path);
+}
+
+bool MainWindow::openPage(const QString &path)
+{
     QByteArray text;
     if (!readFileForCommand(path, &text))
-        return;
+        return false;
     m_editor->SetSourceBytes(text);
     m_editor->WritePreviewCopy();
     m_preview->RefreshPreview();
+    RecentPages::remember(path);
+    updateRecentPagesMenu();
+    return true;
+}
+
+void MainWindow::openStartArgument(const QString &argument)
+{
+    if (argument.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || argument.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        openWebPage(argument);
+    else
+        openPage(QFileInfo(argument).absoluteFilePath());
+}
+
+void MainWindow::OpenRecentPage(int index)
+{
+    const QString path = RecentPages::list().value(index);
+    if (path.isEmpty())
+        return;
+    // A page that can no longer be read has been explained to the user and
+    // leaves the list.
+    if (!openPage(path)) {
+        RecentPages::forget(path);
+        updateRecentPagesMenu();
+    }
+}
+
+void MainWindow::updateRecentPagesMenu()
+{
+    const QStringList pages = RecentPages::list();
+    for (int i = 0; i < RecentPages::kMaxPages; ++i) {
+        QAction *entry = findChild<QAction *>(QStringLiteral("mnurecent%1").arg(i + 1));
+        if (!entry)
+            continue;
+        entry->setVisible(i < pages.size());
+        entry->setText(i < pages.size() ? RecentPages::caption(i, pages[i]) : QString());
+    }
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("mnurecent")))
+        menu->menuAction()->setEnabled(!pages.isEmpty());
 }
 
 MainWindow::SaveResult MainWindow::SaveAs()
 {
-    const QString path = runFileDialog(fileDialog(), kDocumentFilter, 2, DialogKind::Save);
+    const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Save);
     if (path.isEmpty())
         return SaveResult::Cancelled;
-    const TextFile::Result r =
+    const Outcome written =
         TextFile::writeBytes(path, m_editor->sourceData(), m_editor->sourceSize(), TextFile::Mode::Atomic);
-    if (!r.ok) {
-        ShowMessage(this, QStringLiteral("Could not save the file %1.\n%2").arg(QDir::toNativeSeparators(path), r.error),
-                    QStringLiteral("Tagsmith"));
+    if (!written.ok()) {
+        reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
         return SaveResult::Failed;
     }
+    RecentPages::remember(path);
+    updateRecentPagesMenu();
     return SaveResult::Written;
 }
 
 void MainWindow::AddTextFromFile()
 {
-    const QString path = runFileDialog(fileDialog(), kAllFilesFilter, 1, DialogKind::Open);
+    const QString path = FileDialog::run(fileDialog(), FileDialog::allFilesFilter(), 1, FileDialog::Kind::Open);
     if (path.isEmpty())
         return;
     QByteArray text;
@@ -147,28 +154,32 @@ void MainWindow::AddTextFromFile()
 
 void MainWindow::OpenFromWebPage()
 {
-    const QString title = QStringLiteral("Open Web Page");
     const QString address =
-        PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), title);
+        PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), kWebPageTitle);
     if (address.trimmed().isEmpty())
         return;
+    openWebPage(address);
+}
+
+bool MainWindow::openWebPage(const QString &address)
+{
     QString error;
     const QUrl url = WebFetch::addressToUrl(address, &error);
     if (!url.isValid()) {
-        ShowMessage(this, error, title);
-        return;
+        ShowMessage(this, error, kWebPageTitle);
+        return false;
     }
     const WebFetch::Result page = WebFetch(this).fetch(url);
-    if (!page.ok) {
-        ShowMessage(this, QStringLiteral("Could not open the web page %1.\n%2").arg(url.toDisplayString(), page.error),
-                    title);
-        return;
+    if (!page.outcome.ok()) {
+        reportInBox(this, kWebPageTitle, QStringLiteral("Could not open the web page %1."), page.outcome);
+        return false;
     }
     m_editor->SetSourceBytes(page.text);
     // The preview shows the live page, so reloading it later fetches the
     // page again rather than showing the preview copy.
     m_preview->load(url);
     m_editor->WritePreviewCopy();
+    return true;
 }
 
 namespace {
@@ -189,12 +200,32 @@ QString askForPdfFile(QWidget *parent)
 }
 } // namespace
 
+namespace {
+// Lays the printout out as the PDF printer would, in memory, so that the
+// file can then be written whole: a printout that does not fit on the disk
+// leaves no cut-off file behind, and an older file of that name as it was.
+Outcome printToPdf(const char *utf8, qsizetype size, QByteArray *bytes)
+{
+    QPrinter layout(QPrinter::HighResolution);
+    layout.setOutputFormat(QPrinter::PdfFormat);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(layout.resolution());
+    writer.setPageLayout(layout.pageLayout());
+    writer.setTitle(QStringLiteral("HTML code"));
+    const Outcome printed = CodePrinter::print(utf8, size, &writer);
+    *bytes = pdf.data();
+    return printed;
+}
+} // namespace
+
 void MainWindow::PrintCode()
 {
     const QString title = QStringLiteral("Print Code");
     if (!AskYesNo(this, QStringLiteral("Would you like to print the HTML code?"), title))
         return;
-    std::unique_ptr<QPrinter> printer;
+    const QString notPrinted = QStringLiteral("The HTML code could not be printed.");
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         if (!AskYesNo(this,
@@ -205,14 +236,16 @@ void MainWindow::PrintCode()
         const QString path = askForPdfFile(this);
         if (path.isEmpty())
             return;
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-    } else {
-        printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+        QByteArray pdf;
+        const Outcome printed = printToPdf(m_editor->sourceData(), m_editor->sourceSize(), &pdf);
+        if (!printed.ok())
+            reportInBox(this, title, notPrinted, printed);
+        else
+            reportInBox(this, title, QStringLiteral("Could not write the file %1."),
+                        TextFile::writeBinary(path, pdf, TextFile::Mode::Atomic));
+        return;
     }
-    printer->setDocName(QStringLiteral("HTML code"));
-    QString error;
-    if (!CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), printer.get(), &error))
-        ShowMessage(this, QStringLiteral("The HTML code could not be printed.\n%1").arg(error), title);
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("HTML code"));
+    reportInBox(this, title, notPrinted, CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), &printer));
 }

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "shell/commandmap.h"
+#include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
@@ -12,7 +13,9 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLockFile>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -45,9 +48,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
     m_clockTimer->start();
 
-    connect(m_editor, &SourceEditor::stateFileFailed, this, &MainWindow::showNotice);
+    // The list may have grown in another run of the program meanwhile.
+    if (auto *fileMenu = findChild<QMenu *>(QStringLiteral("mnuFile")))
+        connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateRecentPagesMenu);
+    updateRecentPagesMenu();
+
+    connect(m_editor, &SourceEditor::stateFileWritten, this, &MainWindow::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
-        showNotice(moved);
+        keepNotice(QStringLiteral("folder"), moved);
 }
 
 MainWindow::~MainWindow() = default;
@@ -56,6 +64,7 @@ void MainWindow::buildLayout()
 {
     m_editor = new SourceEditor(this);
     m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
+    m_editor->setAccessibleName(QStringLiteral("HTML source"));
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "
@@ -72,6 +81,7 @@ void MainWindow::buildLayout()
 
     m_preview = new Preview(this);
     m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
+    m_preview->setAccessibleName(QStringLiteral("Page preview"));
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -115,10 +125,37 @@ void MainWindow::RefreshButton()
     m_preview->RefreshPreview();
 }
 
+void MainWindow::Undo()
+{
+    m_editor->Undo();
+}
+
+void MainWindow::Redo()
+{
+    m_editor->Redo();
+}
+
+void MainWindow::SelectAll()
+{
+    m_editor->SelectAll();
+}
+
+void MainWindow::FindAndReplace()
+{
+    WindowKit::Registry::instance().show<FindWindow>(QLatin1String(FindWindow::kName),
+                                                     [this] { return new FindWindow(m_editor, this); });
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    WindowKit::nameControlsForAssistiveTools(this);
+    QMainWindow::showEvent(event);
+}
+
 void MainWindow::MaximizeBrowser()
 {
-    WindowKit::Registry::instance().show(QStringLiteral("Form35"),
-                                         [this]() -> QWidget * { return new MaxBrowserWindow(this); });
+    WindowKit::Registry::instance().show<MaxBrowserWindow>(QLatin1String(MaxBrowserWindow::kName),
+                                                           [this] { return new MaxBrowserWindow(this); });
 }
 
 void MainWindow::createStatusPanel()
@@ -167,12 +204,50 @@ void MainWindow::showNotice(const QString &text)
     statusBar()->showMessage(text);
 }
 
+void MainWindow::keepNotice(const QString &key, const QString &text)
+{
+    QLabel *&label = m_notices[key];
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Notice:") + key);
+        // Left of the clock, in the part of the bar that passing messages
+        // (a menu entry's tip) do not cover.
+        statusBar()->insertPermanentWidget(0, label);
+    }
+    label->setText(text);
+}
+
+void MainWindow::dropNotice(const QString &key)
+{
+    if (QLabel *label = m_notices.take(key)) {
+        statusBar()->removeWidget(label);
+        delete label;
+    }
+}
+
+QString MainWindow::notice(const QString &key) const
+{
+    const QLabel *label = m_notices.value(key);
+    return label ? label->text() : QString();
+}
+
+bool MainWindow::noteStateFile(const QString &fileName, const Outcome &outcome)
+{
+    if (outcome.ok())
+        dropNotice(fileName);
+    else if (ProgramFolder::canKeepStateFiles()) // else the folder notice has said it for all of them
+        keepNotice(fileName, ProgramFolder::stateFileNotice(outcome));
+    return outcome.ok();
+}
+
 bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 {
-    const QString failure = ProgramFolder::writeStateFile(fileName, text);
-    if (!failure.isEmpty())
-        showNotice(failure);
-    return failure.isEmpty();
+    return noteStateFile(fileName, ProgramFolder::writeStateFile(fileName, text));
+}
+
+bool MainWindow::writeOpenBlockFlag(bool open)
+{
+    return noteStateFile(StateFile::OpenBlockFlag, OpenBlockFlag::write(open));
 }
 
 void MainWindow::writeBackup()

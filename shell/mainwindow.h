@@ -1,12 +1,18 @@
 #pragma once
 
+#include "shell/outcome.h"
+#include "shell/recovery.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 class Preview;
 class QCloseEvent;
 class QFileDialog;
 class QLabel;
+class QLockFile;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -29,6 +35,11 @@ public:
     bool formOpened() const { return m_formOpened; }
     void setFormOpened(bool opened) { m_formOpened = opened; }
 
+    // Set the first time the Home Page Wizard starts in this run, and never
+    // cleared: only that first start offers to save and begins a new page.
+    bool wizardStarted() const { return m_wizardStarted; }
+    void setWizardStarted() { m_wizardStarted = true; }
+
     // The start-up sequence run when the window loads.
     void startUp();
     // Shows the welcome window with the reference page.
@@ -40,6 +51,11 @@ public:
     void Paste();
     void RefreshButton();
     void MaximizeBrowser();
+    void Undo();
+    void Redo();
+    void SelectAll();
+    // Shows the Find and Replace window for the source text.
+    void FindAndReplace();
 
     // Document commands.
     void New();
@@ -52,6 +68,21 @@ public:
     void OpenFromWebPage();
     void PrintCode();
 
+    // The reading step of Open, for every way a page is opened (the dialog,
+    // the command line, Recent Pages): the file replaces the source text and
+    // the preview shows it. False when it could not be read; the user has
+    // then been told why and the source text is as it was.
+    bool openPage(const QString &path);
+    // The fetch of Open From Web Page, for an address given without the prompt.
+    bool openWebPage(const QString &address);
+    // The page named on the command line, opened once the start-up is done:
+    // an http:// or https:// address is fetched, anything else is a file.
+    void openStartArgument(const QString &argument);
+    // Opens the page of the entry of Recent Pages (0 is the most recent).
+    void OpenRecentPage(int index);
+    // Brings the entries of Recent Pages up to date with the stored list.
+    void updateRecentPagesMenu();
+
     // The file dialog shared by the document commands.
     QFileDialog *fileDialog();
 
@@ -60,12 +91,29 @@ public:
     QLabel *statusPanel() const { return m_statusPanel; }
     // Says something once in the status bar (not in a box).
     void showNotice(const QString &text);
+    // A notice that stays in the status bar, whatever else shows there, until
+    // it is dropped or replaced; key says what it is about (a state file's
+    // name, "folder", "recovery").
+    void keepNotice(const QString &key, const QString &text);
+    void dropNotice(const QString &key);
+    // The text of the lasting notice of that key, or empty.
+    QString notice(const QString &key) const;
     // Writes a state file (text + CR LF); when it cannot be written the
     // status bar says why and the editing goes on.
     bool writeStateFile(const QString &fileName, const QString &text);
+    // Rewrites the open-block flag file, in the same way.
+    bool writeOpenBlockFlag(bool open);
+    // How a write of a state file went: a failure stays in the status bar,
+    // with the file's name, until a later write of that file succeeds.
+    bool noteStateFile(const QString &fileName, const Outcome &outcome);
 
     // The clock text: short date and long time, the date alone at midnight.
     static QString generalDate(const QDateTime &moment);
+
+    // Ends the program now: no question, no state file removed (the run
+    // marker included), no other window's closing steps. The backup copy is
+    // written first, so that the text typed since the last one is not lost.
+    void endAtOnce();
 
 signals:
     // The shutdown is done and the program is to end now, leaving every
@@ -75,8 +123,19 @@ signals:
 protected:
     // Closing the main window, by any means, is the shutdown.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Start-up steps of their own: the state folder is marked as this run's
+    // (or, when another copy holds it, a folder of its own is taken), what a
+    // run that did not end normally left there is moved aside before
+    // anything is written, and the user is asked about it once the window
+    // takes input.
+    void claimStateFolder();
+    void rescueLastRun();
+    void offerRescuedPage();
+    void askAboutRescuedPage();
+
     void shutDown();
     void buildLayout();
     void tickClock();
@@ -93,5 +152,10 @@ private:
     QTimer *m_clockTimer = nullptr;
     QFileDialog *m_fileDialog = nullptr;
     bool m_formOpened = false;
+    bool m_wizardStarted = false;
     bool m_quitting = false;
+    QHash<QString, QLabel *> m_notices;
+    std::unique_ptr<QLockFile> m_stateLock;
+    bool m_lastRunDidNotEnd = false;
+    Recovery::Rescued m_rescued;
 };

@@ -8,7 +8,7 @@
 #include <QWebEngineView>
 
 MaxBrowserWindow::MaxBrowserWindow(QWidget *parent)
-    : ToolWindow(QStringLiteral("Form35"), QStringLiteral("Maximized Browser"), 11880, 8595, parent)
+    : ToolWindow(QLatin1String(kName), QStringLiteral("Maximized Browser"), 11880, 8595, parent)
 {
     auto *back = new QPushButton(QStringLiteral("Back"), this);
     back->setObjectName(QStringLiteral("Command1"));

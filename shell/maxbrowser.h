@@ -10,6 +10,7 @@ class MaxBrowserWindow : public WindowKit::ToolWindow
 {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "Form35";
     explicit MaxBrowserWindow(QWidget *parent = nullptr);
     QWebEngineView *browser() const { return m_browser; }
 

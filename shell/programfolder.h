@@ -1,6 +1,11 @@
 #pragma once
 
+#include "shell/outcome.h"
+
 #include <QString>
+#include <memory>
+
+class QLockFile;
 
 // The state files the program keeps in its folder.
 namespace StateFile {
@@ -8,32 +13,96 @@ inline const QString PreviewCopy = QStringLiteral("tempfile.tsd");
 inline const QString BackupCopy = QStringLiteral("Backupsave.tsd");
 inline const QString OpenBlockFlag = QStringLiteral("TempKill.tsd");
 inline const QString WelcomeSwitch = QStringLiteral("Donotshow.tsd");
+// Present while a run uses the folder; left behind by a run that did not end
+// normally.
+inline const QString RunMarker = QStringLiteral("Running.lock");
 } // namespace StateFile
+
+// The files that ship with the program and are only read.
+namespace ShippedFile {
+inline const QString ReferencePage = QStringLiteral("Tagsmith Reference.html");
+inline const QString Agreement = QStringLiteral("QVTR.txt");
+inline const QString Tips = QStringLiteral("TIPOFDAY.TXT");
+inline const QString All[] = {ReferencePage, Agreement, Tips};
+} // namespace ShippedFile
 
 // The folder that holds the program and its state files. It is the folder of
 // the executable unless TAGSMITH_PROGRAM_FOLDER names another one. When that
 // folder cannot be written, the state files go to the per-user data folder
 // instead and a notice is kept for the user; the files that ship with the
 // program are still read from the program folder itself.
+//
+// An installed program is the exception: its executable lies in bin/, shared
+// with every other program, and its shipped files in share/tagsmith/. Its
+// state files always go to the per-user data folder, which is then no news
+// to tell the user.
 class ProgramFolder
 {
 public:
     // Decides where the state files go. Called once at start; calling it again
-    // (a test switching folders) decides anew.
-    static void init();
+    // (a test switching folders) decides anew. executableFolder stands for
+    // the folder of the running executable (a test playing an installed
+    // program); empty means the real one.
+    static void init(const QString &executableFolder = QString());
+
+    // The folder of the running executable; usable before the application
+    // object exists.
+    static QString executableFolder();
+    // share/tagsmith as seen from an executable folder: beside bin/ in an
+    // installed tree, inside the build tree for a build. Empty when there is
+    // none. It holds the MIME database, and the shipped files when installed.
+    static QString dataFolder(const QString &executableFolder);
+    // Run from an installed tree: no program folder was named and the
+    // executable's folder lacks the shipped files that the data folder holds.
+    static bool isInstalled();
 
     // The folder the program ships in.
     static QString path();
-    // Full path of a state file (preview copy, backup, flags).
+    // Full path of a state file (preview copy, backup, flags). The files of
+    // one run live in the folder this run claimed; the welcome switch is a
+    // choice of the user and is shared by every copy of the program.
     static QString statePath(const QString &fileName);
     // Full path of a file that ships beside the program.
     static QString shippedPath(const QString &fileName);
 
-    // Writes a state file whole, followed by CR LF. Returns the empty text,
-    // or what to tell the user when it could not be written.
-    static QString writeStateFile(const QString &fileName, const QString &text);
-    static QString writeStateFile(const QString &fileName, const char *data, qsizetype size);
+    // Writes a state file whole, followed by CR LF. The backup copy is
+    // written beside itself and renamed, so that a failed write leaves the
+    // last good backup.
+    static Outcome writeStateFile(const QString &fileName, const QString &text);
+    static Outcome writeStateFile(const QString &fileName, const char *data, qsizetype size);
+    // The status-bar line for a state file that could not be written.
+    static QString stateFileNotice(const Outcome &outcome);
 
-    // Non-empty when the state files had to move; says where to.
+    // Non-empty when the state files had to move, or cannot be kept at all;
+    // says where to, or that nothing can be kept.
     static QString relocationNotice();
+    // False when neither the program folder nor the per-user folder can be
+    // written; relocationNotice() has then said so once for every state file.
+    static bool canKeepStateFiles();
+
+    // What this run found when it claimed its state folder.
+    struct Claim
+    {
+        // Held for as long as the run lasts; its file is the run marker.
+        std::unique_ptr<QLockFile> lock;
+        // The marker of a run that is no longer alive was in the folder.
+        bool lastRunDidNotEnd = false;
+        // Non-empty when another running copy holds the folder and this run
+        // uses a numbered folder of its own; says where.
+        QString notice;
+    };
+    // Marks the state folder as used by this run. A copy of the program that
+    // finds the folder held by another running copy takes the first numbered
+    // subfolder that no running copy holds.
+    static Claim claimStateFolder();
 };
+
+// The open-block flag file: "1" while the last text block was left without
+// its closing tag, "0" otherwise.
+namespace OpenBlockFlag {
+// Open when the file holds the whole number 1. A missing, empty or
+// unreadable file, or anything that is not a number, counts as closed.
+bool isOpen(const QByteArray &content);
+bool read();
+Outcome write(bool open);
+} // namespace OpenBlockFlag

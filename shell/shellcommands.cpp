@@ -1,7 +1,7 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
-#include "shell/directinserts.h"
 #include "shell/mainwindow.h"
+#include "shell/recentpages.h"
 
 void CommandMap::addShellCommands(Handlers &h)
 {
@@ -17,5 +17,10 @@ void CommandMap::addShellCommands(Handlers &h)
     h.insert(QStringLiteral("mnupaste"), [](MainWindow &w) { w.Paste(); });
     h.insert(QStringLiteral("mnuaddtextfromfile"), [](MainWindow &w) { w.AddTextFromFile(); });
     h.insert(QStringLiteral("mnuref"), [](MainWindow &w) { w.Reference(); });
-    DirectInserts::addCommands(h);
+    h.insert(QStringLiteral("mnuundo"), [](MainWindow &w) { w.Undo(); });
+    h.insert(QStringLiteral("mnuredo"), [](MainWindow &w) { w.Redo(); });
+    h.insert(QStringLiteral("mnuselectall"), [](MainWindow &w) { w.SelectAll(); });
+    h.insert(QStringLiteral("mnufind"), [](MainWindow &w) { w.FindAndReplace(); });
+    for (int i = 0; i < RecentPages::kMaxPages; ++i)
+        h.insert(QStringLiteral("mnurecent%1").arg(i + 1), [i](MainWindow &w) { w.OpenRecentPage(i); });
 }

@@ -71,13 +71,16 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     scintilla(this, SCI_SETHSCROLLBAR, 1);
     scintilla(this, SCI_SETVSCROLLBAR, 1);
 
-    // Cut, Copy and Paste belong to the main window's menu, which acts on
-    // this editor whatever has the focus; the editor's own bindings would
-    // catch the keys first and convert line breaks on paste.
-    const QKeyCombination clipboardKeys[] = {Qt::CTRL | Qt::Key_X,      Qt::CTRL | Qt::Key_C,
-                                             Qt::CTRL | Qt::Key_V,      Qt::SHIFT | Qt::Key_Delete,
-                                             Qt::CTRL | Qt::Key_Insert, Qt::SHIFT | Qt::Key_Insert};
-    for (const QKeyCombination combination : clipboardKeys) {
+    // Cut, Copy and Paste, Undo, Redo and Select All belong to the main
+    // window's menu, which acts on this editor whatever has the focus; the
+    // editor's own bindings would catch the keys first and convert line
+    // breaks on paste.
+    const QKeyCombination menuKeys[] = {Qt::CTRL | Qt::Key_X,      Qt::CTRL | Qt::Key_C,
+                                        Qt::CTRL | Qt::Key_V,      Qt::SHIFT | Qt::Key_Delete,
+                                        Qt::CTRL | Qt::Key_Insert, Qt::SHIFT | Qt::Key_Insert,
+                                        Qt::CTRL | Qt::Key_Z,      Qt::CTRL | Qt::Key_Y,
+                                        Qt::CTRL | Qt::Key_A};
+    for (const QKeyCombination combination : menuKeys) {
         const int key = combination.toCombined();
         if (QsciCommand *command = standardCommands()->boundTo(key)) {
             if (command->key() == key)
@@ -145,6 +148,130 @@ void SourceEditor::updateMarginWidth()
     }
 }
 
+void SourceEditor::groupUndoUntilIdle()
+{
+    if (m_undoGroupOpen)
+        return;
+    m_undoGroupOpen = true;
+    scintilla(this, SCI_BEGINUNDOACTION);
+    QMetaObject::invokeMethod(this, [this] { closeUndoGroup(); }, Qt::QueuedConnection);
+}
+
+void SourceEditor::closeUndoGroup()
+{
+    if (!m_undoGroupOpen)
+        return;
+    m_undoGroupOpen = false;
+    scintilla(this, SCI_ENDUNDOACTION);
+}
+
+void SourceEditor::Undo()
+{
+    ChangeScope scope(this);
+    undo();
+}
+
+void SourceEditor::Redo()
+{
+    ChangeScope scope(this);
+    redo();
+}
+
+void SourceEditor::undo()
+{
+    closeUndoGroup();
+    QsciScintilla::undo();
+}
+
+void SourceEditor::redo()
+{
+    closeUndoGroup();
+    QsciScintilla::redo();
+}
+
+void SourceEditor::SelectAll()
+{
+    scintilla(this, SCI_SELECTALL);
+}
+
+long SourceEditor::searchBytes(const Search &search, long from, long to, long *end)
+{
+    const QByteArray what = search.text.toUtf8();
+    int flags = 0;
+    if (search.matchCase)
+        flags |= SCFIND_MATCHCASE;
+    if (search.wholeWord)
+        flags |= SCFIND_WHOLEWORD;
+    scintilla(this, SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(what.size()), what.constData());
+    if (found >= 0)
+        *end = scintilla(this, SCI_GETTARGETEND);
+    return found;
+}
+
+SourceEditor::Found SourceEditor::find(const Search &search, bool forward)
+{
+    if (search.text.isEmpty())
+        return Found::No;
+    const long length = scintilla(this, SCI_GETLENGTH);
+    const long selStart = scintilla(this, SCI_GETSELECTIONSTART);
+    const long selEnd = scintilla(this, SCI_GETSELECTIONEND);
+    Found found = Found::Yes;
+    long end = 0;
+    long start = forward ? searchBytes(search, selEnd, length, &end) : searchBytes(search, selStart, 0, &end);
+    if (start < 0) {
+        found = Found::AfterWrapping;
+        start = forward ? searchBytes(search, 0, length, &end) : searchBytes(search, length, 0, &end);
+    }
+    if (start < 0)
+        return Found::No;
+    // The caret goes to the end the search moves towards.
+    if (forward)
+        scintilla(this, SCI_SETSEL, static_cast<unsigned long>(start), end);
+    else
+        scintilla(this, SCI_SETSEL, static_cast<unsigned long>(end), start);
+    return found;
+}
+
+SourceEditor::Found SourceEditor::replaceAndFindNext(const Search &search, const QString &replacement)
+{
+    if (search.text.isEmpty())
+        return Found::No;
+    const long selStart = scintilla(this, SCI_GETSELECTIONSTART);
+    const long selEnd = scintilla(this, SCI_GETSELECTIONEND);
+    long end = 0;
+    if (selStart != selEnd && searchBytes(search, selStart, selEnd, &end) == selStart && end == selEnd) {
+        const QByteArray bytes = replacement.toUtf8();
+        ChangeScope scope(this);
+        groupUndoUntilIdle();
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
+    }
+    return find(search, true);
+}
+
+int SourceEditor::replaceAll(const Search &search, const QString &replacement)
+{
+    if (search.text.isEmpty())
+        return 0;
+    const QByteArray bytes = replacement.toUtf8();
+    ChangeScope scope(this);
+    int count = 0;
+    long from = 0;
+    long end = 0;
+    long last = -1;
+    while (searchBytes(search, from, scintilla(this, SCI_GETLENGTH), &end) >= 0) {
+        if (count++ == 0)
+            groupUndoUntilIdle();
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        last = from = scintilla(this, SCI_GETTARGETEND);
+    }
+    if (last >= 0)
+        scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(last));
+    return count;
+}
+
 void SourceEditor::InsertAtCaret(const QString &snippet)
 {
     const QByteArray bytes = snippet.toUtf8();
@@ -153,6 +280,7 @@ void SourceEditor::InsertAtCaret(const QString &snippet)
     if (bytes.isEmpty() && start == end)
         return; // no change, nothing to write
     ChangeScope scope(this);
+    groupUndoUntilIdle();
     scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
     scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
@@ -170,6 +298,7 @@ void SourceEditor::makeRoom(qsizetype bytes)
 void SourceEditor::AppendBytes(const QByteArray &utf8)
 {
     ChangeScope scope(this);
+    groupUndoUntilIdle();
     makeRoom(utf8.size());
     if (!utf8.isEmpty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
@@ -185,14 +314,15 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
 {
     {
         ChangeScope scope(this);
-        // One step to undo: Open and New replace the page without a question,
-        // and Undo is how the user gets the former page back.
-        scintilla(this, SCI_BEGINUNDOACTION);
+        // A step of its own to undo: Open and New replace the page without a
+        // question, and Undo is how the user gets the former page back. What
+        // the same command writes next (New's "<html>") joins it.
+        closeUndoGroup();
+        groupUndoUntilIdle();
         scintilla(this, SCI_CLEARALL);
         makeRoom(utf8.size());
         if (!utf8.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-        scintilla(this, SCI_ENDUNDOACTION);
     }
     caretToStart();
 }
@@ -219,11 +349,12 @@ QByteArray SourceEditor::sourceBytes() const
 
 bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
 {
-    const QString failure = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
-    if (!failure.isEmpty() && !*failedBefore)
-        emit stateFileFailed(failure);
-    *failedBefore = !failure.isEmpty();
-    return failure.isEmpty();
+    const Outcome outcome = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
+    // The usual write, which works, is not announced.
+    if (!outcome.ok() || *failedBefore)
+        emit stateFileWritten(fileName, outcome);
+    *failedBefore = !outcome.ok();
+    return outcome.ok();
 }
 
 bool SourceEditor::WritePreviewCopy()
@@ -293,20 +424,24 @@ void SourceEditor::setCaretSelection(qsizetype start, qsizetype length)
     scintilla(this, SCI_SETSEL, static_cast<unsigned long>(to), static_cast<long>(from));
 }
 
+// What the user does by hand is never part of a step the program began.
 void SourceEditor::keyPressEvent(QKeyEvent *event)
 {
+    closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::keyPressEvent(event);
 }
 
 void SourceEditor::inputMethodEvent(QInputMethodEvent *event)
 {
+    closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::inputMethodEvent(event);
 }
 
 void SourceEditor::dropEvent(QDropEvent *event)
 {
+    closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::dropEvent(event);
 }

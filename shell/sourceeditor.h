@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/textfile.h"
+#include "shell/outcome.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QByteArray>
@@ -33,8 +34,36 @@ public:
     void SetSourceText(const QString &text);
     void SetSourceBytes(const QByteArray &utf8);
 
+    // The editing comforts. Everything the program writes between two user
+    // actions (a window's snippet in several pieces, say) undoes in one step.
+    void Undo();
+    void Redo();
+    void SelectAll();
+    // The editor's own (its context menu, its keys) first end the program's
+    // step that is still open.
+    void undo() override;
+    void redo() override;
+
+    // Searching the source text, by bytes in the editor's own buffer.
+    struct Search
+    {
+        QString text;
+        bool matchCase = false;
+        bool wholeWord = false;
+    };
+    enum class Found { Yes, AfterWrapping, No };
+    // Selects the next match after the selection (forward) or the one before
+    // it, going round the end of the text when there is none that way.
+    Found find(const Search &search, bool forward);
+    // When the selection is a match it is replaced; then the next match is
+    // selected.
+    Found replaceAndFindNext(const Search &search, const QString &replacement);
+    // Replaces every match in one step of the content (and of undo); returns
+    // how many.
+    int replaceAll(const Search &search, const QString &replacement);
+
     // Writes the whole text + CR LF to the preview copy. Returns false (and
-    // reports once through stateFileFailed) when it cannot be written.
+    // reports through stateFileWritten) when it cannot be written.
     bool WritePreviewCopy();
     // Writes the whole text + CR LF to the backup copy.
     bool WriteBackupCopy();
@@ -55,8 +84,8 @@ public:
     quint64 previewWrites() const { return m_previewWrites; }
 
 signals:
-    // A state file could not be written; said once until writing works again.
-    void stateFileFailed(const QString &message);
+    // A write of a state file failed, or worked again after failing.
+    void stateFileWritten(const QString &fileName, const Outcome &outcome);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -78,6 +107,12 @@ private:
 
     // A change at the byte position is about to be made.
     void onTextChanged(qsizetype position);
+    // Starts one undo step that lasts until control returns to the event loop.
+    void groupUndoUntilIdle();
+    void closeUndoGroup();
+    // Byte position of the first match in [from, to) (backwards when from >
+    // to), and its end; -1 when there is none.
+    long searchBytes(const Search &search, long from, long to, long *end);
     // A change of the content is complete: the preview copy follows it.
     void changeDone();
     // Caret at the start, nothing selected, scrolled to the first line.
@@ -100,4 +135,5 @@ private:
     QString m_copyPath;
     TextFile::Stamp m_copyStamp;
     qsizetype m_copyIntact = 0;
+    bool m_undoGroupOpen = false;
 };

@@ -13,13 +13,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QWebEngineProfile>
 #include <cstdio>
 
 namespace {
-const QString kWelcomeName = QStringLiteral("frmReference");
-
 // The welcome window comes up when the switch file starts with "Yes" or is
 // empty; anything else ("No ") keeps it away.
 bool welcomeWanted(const QByteArray &switchFile)
@@ -31,39 +32,25 @@ bool welcomeWanted(const QByteArray &switchFile)
 // window first takes input, so that a start can be timed from outside. That
 // is when the event loop runs with the window enabled, not the moment the
 // window is switched on.
-class ReadyReport : public QObject
+void reportReady()
 {
-public:
-    explicit ReadyReport(QWidget *window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled()) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    std::fputs("tagsmith: ready\n", stdout);
-                    std::fflush(stdout);
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
+    std::fputs("tagsmith: ready\n", stdout);
+    std::fflush(stdout);
+}
 } // namespace
 
 void MainWindow::startUp()
 {
-    if (qEnvironmentVariableIsSet("TAGSMITH_REPORT_READY"))
-        new ReadyReport(this);
+    claimStateFolder();
+    rescueLastRun();
 
     // The restored place is settled before the window maximises, so that it
     // never shows anywhere else.
     WindowKit::centreOnScreen(this);
     setEnabled(false);
+    if (qEnvironmentVariableIsSet("TAGSMITH_REPORT_READY"))
+        WindowKit::whenFirstEnabled(this, reportReady);
+    offerRescuedPage();
     showMaximized();
 
     auto *splash = new SplashWindow;
@@ -73,17 +60,17 @@ void MainWindow::startUp()
     QCoreApplication::processEvents();
 
     setFormOpened(false);
-    writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
+    writeOpenBlockFlag(false);
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     // The preview is refreshed at the end.
     createStatusPanel();
 
     // Loaded now, shown only if the switch file asks for it; the menu's
     // Reference then brings up this same window. Its page comes at the end.
-    WindowKit::Registry::instance().adopt(kWelcomeName, new WelcomeWindow(this));
+    WindowKit::Registry::instance().adopt(QLatin1String(WelcomeWindow::kName), new WelcomeWindow(this));
 
     QByteArray switchFile;
-    if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok) {
+    if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok()) {
         if (welcomeWanted(switchFile)) {
             Reference();
         } else {
@@ -93,7 +80,7 @@ void MainWindow::startUp()
     } else {
         // No switch file yet (the first run) or one that cannot be read.
         writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes"));
-        writeStateFile(StateFile::OpenBlockFlag, QStringLiteral("0"));
+        writeOpenBlockFlag(false);
         m_editor->WritePreviewCopy();
         Reference();
     }
@@ -109,15 +96,59 @@ void MainWindow::startUp()
         [] { QWebEngineProfile::defaultProfile(); },
         [this] { m_preview->RefreshPreview(); },
         [] {
-            if (auto *welcome = qobject_cast<WelcomeWindow *>(WindowKit::Registry::instance().find(kWelcomeName)))
+            if (auto *welcome = qobject_cast<WelcomeWindow *>(WindowKit::Registry::instance().find(QLatin1String(WelcomeWindow::kName))))
                 welcome->showReferencePage();
         },
     });
 }
 
+void MainWindow::claimStateFolder()
+{
+    ProgramFolder::Claim claim = ProgramFolder::claimStateFolder();
+    m_stateLock = std::move(claim.lock);
+    m_lastRunDidNotEnd = claim.lastRunDidNotEnd;
+    if (!claim.notice.isEmpty())
+        keepNotice(QStringLiteral("folder"), claim.notice);
+}
+
+void MainWindow::rescueLastRun()
+{
+    if (m_lastRunDidNotEnd)
+        m_rescued = Recovery::rescueLeftFiles(QDateTime::currentDateTime());
+}
+
+void MainWindow::offerRescuedPage()
+{
+    if (m_rescued.any())
+        WindowKit::whenFirstEnabled(this, [this] { askAboutRescuedPage(); });
+}
+
+void MainWindow::askAboutRescuedPage()
+{
+    if (m_quitting)
+        return;
+    if (AskYesNo(this,
+                 QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?"),
+                 QStringLiteral("Tagsmith"))) {
+        openPage(m_rescued.best());
+        return;
+    }
+    const QString page = QDir::toNativeSeparators(m_rescued.page);
+    const QString backup = QDir::toNativeSeparators(m_rescued.backup);
+    QString where;
+    if (page.isEmpty())
+        where = QStringLiteral("The last backup from last time is kept in %1.").arg(backup);
+    else if (backup.isEmpty())
+        where = QStringLiteral("The page from last time is kept in %1.").arg(page);
+    else
+        where = QStringLiteral("The page from last time is kept in %1, its last backup in %2.").arg(page, backup);
+    keepNotice(QStringLiteral("recovery"), where);
+}
+
 void MainWindow::Reference()
 {
-    WindowKit::Registry::instance().show(kWelcomeName, [this]() -> QWidget * { return new WelcomeWindow(this); });
+    WindowKit::Registry::instance().show<WelcomeWindow>(QLatin1String(WelcomeWindow::kName),
+                                                        [this] { return new WelcomeWindow(this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -146,5 +177,19 @@ void MainWindow::shutDown()
     // the other.
     QFile::remove(ProgramFolder::statePath(StateFile::PreviewCopy));
     QFile::remove(ProgramFolder::statePath(StateFile::OpenBlockFlag));
+    // The run ended normally: the next start finds no marker.
+    m_stateLock.reset();
+    emit programEnds();
+}
+
+void MainWindow::endAtOnce()
+{
+    // A close request that comes after this changes nothing.
+    m_quitting = true;
+    m_editor->WriteBackupCopy();
+    // Nobody was asked to save the page: like the other state files, the run
+    // marker stays (its lock is let go of without removing it), and the next
+    // start offers what was left.
+    static_cast<void>(m_stateLock.release());
     emit programEnds();
 }

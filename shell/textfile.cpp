@@ -1,8 +1,12 @@
 #include "shell/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,43 +16,142 @@ namespace TextFile {
 namespace {
 const char kCrLf[] = "\r\n";
 
-Result failure(const QString &why)
+Outcome failure(const QString &path, const QString &why)
 {
-    return Result{false, why};
+    return Outcome::failed(QDir::toNativeSeparators(path), why);
 }
 
-template <class File>
-Result writeInto(File &file, const char *data, qsizetype size)
+// Why a name that exists cannot be read or replaced as a file; empty for a
+// regular file. Links count as what they point to.
+QString notARegularFile(const QFileInfo &info)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failure(file.errorString());
-    if ((size > 0 && file.write(data, size) != size) || file.write(kCrLf, 2) != 2)
-        return failure(file.errorString());
-    return Result{true, {}};
+    if (info.isDir())
+        return QStringLiteral("It is a folder, not a file.");
+    // Opening a pipe or a device could wait for ever for a writer or a
+    // reader, or never come to an end; replacing one would destroy it.
+    if (!info.isFile())
+        return QStringLiteral("It is not a regular file.");
+    return QString();
+}
+
+struct Piece
+{
+    const char *data;
+    qsizetype size;
+};
+
+// Writes the pieces one after the other into a file opened unbuffered, so
+// that every write says at once how much of it reached the disk. shownPath
+// names the file in a failure.
+Outcome writePieces(QFileDevice &file, const QString &shownPath, std::initializer_list<Piece> pieces)
+{
+    qsizetype total = 0;
+    for (const Piece &piece : pieces)
+        total += piece.size;
+    qsizetype written = 0;
+    for (const Piece &piece : pieces) {
+        if (piece.size == 0)
+            continue;
+        const qint64 n = file.write(piece.data, piece.size);
+        if (n > 0)
+            written += n;
+        if (n == piece.size)
+            continue;
+        // A disk that fills up takes part of the bytes and reports no error
+        // for the part it took.
+        if (n >= 0 && file.error() == QFileDevice::NoError)
+            return failure(shownPath, QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
+                                          .arg(written)
+                                          .arg(total));
+        return failure(shownPath, file.errorString());
+    }
+    // Nothing should be left in a buffer; a save file's commit() would not
+    // say if writing it out failed.
+    if (!file.flush())
+        return failure(shownPath, file.errorString());
+    return Outcome::done();
+}
+
+// Opens the file for writing in the mode given, writes the pieces, closes it.
+Outcome writeAndClose(QFile &file, const QString &shownPath, QIODevice::OpenMode mode,
+                      std::initializer_list<Piece> pieces)
+{
+    if (!file.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(shownPath, file.errorString());
+    Outcome r = writePieces(file, shownPath, pieces);
+    file.close();
+    if (r.ok() && file.error() != QFile::NoError)
+        return failure(shownPath, file.errorString());
+    return r;
+}
+
+Outcome writeInPlace(const QString &path, std::initializer_list<Piece> pieces)
+{
+    QFile file(path);
+    return writeAndClose(file, path, QIODevice::Truncate, pieces);
+}
+
+Outcome writeAtomic(const QString &path, std::initializer_list<Piece> pieces)
+{
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (const QString why = notARegularFile(info); !why.isEmpty())
+            return failure(path, why);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(path, file.errorString());
+    // A plain rename is enough; forcing the data to disk would make every
+    // save wait for the disk without making it any less atomic.
+    const Outcome r = writePieces(file, path, pieces);
+    if (!r.ok()) {
+        file.cancelWriting();
+        return r;
+    }
+    if (!file.commit())
+        return failure(path, file.errorString());
+    return r;
+}
+
+Outcome writeBeside(const QString &path, std::initializer_list<Piece> pieces)
+{
+    // One fixed name beside the file: what a run that ended in the middle of
+    // a write left there is simply replaced by the next one.
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile file(part);
+    // Created anew, so that nothing of that name (a link) is followed.
+    Outcome r = writeAndClose(file, path, QIODevice::NewOnly, pieces);
+    // rename() replaces the name itself, a link included, in one step.
+    if (r.ok() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        r = failure(path, qt_error_string(errno));
+    if (!r.ok())
+        QFile::remove(part);
+    return r;
+}
+
+Outcome writeWhole(const QString &path, Mode mode, std::initializer_list<Piece> pieces)
+{
+    switch (mode) {
+    case Mode::Atomic:
+        return writeAtomic(path, pieces);
+    case Mode::Beside:
+        return writeBeside(path, pieces);
+    case Mode::InPlace:
+        break;
+    }
+    return writeInPlace(path, pieces);
 }
 } // namespace
 
-Result writeBytes(const QString &path, const char *data, qsizetype size, Mode mode)
+Outcome writeBytes(const QString &path, const char *data, qsizetype size, Mode mode)
 {
-    if (mode == Mode::Atomic) {
-        QSaveFile file(path);
-        // A plain rename is enough; forcing the data to disk would make every
-        // save wait for the disk without making it any less atomic.
-        Result r = writeInto(file, data, size);
-        if (!r.ok) {
-            file.cancelWriting();
-            return r;
-        }
-        if (!file.commit())
-            return failure(file.errorString());
-        return r;
-    }
-    QFile file(path);
-    Result r = writeInto(file, data, size);
-    file.close();
-    if (r.ok && file.error() != QFile::NoError)
-        return failure(file.errorString());
-    return r;
+    return writeWhole(path, mode, {{data, size}, {kCrLf, 2}});
+}
+
+Outcome writeBinary(const QString &path, const QByteArray &bytes, Mode mode)
+{
+    return writeWhole(path, mode, {{bytes.constData(), bytes.size()}});
 }
 
 namespace {
@@ -101,37 +204,33 @@ bool rewriteTail(const QString &path, const Stamp &expected, qsizetype offset, c
     return ok;
 }
 
-Result write(const QString &path, const QString &text, Mode mode)
+Outcome write(const QString &path, const QString &text, Mode mode)
 {
     const QByteArray bytes = text.toUtf8();
     return writeBytes(path, bytes.constData(), bytes.size(), mode);
 }
 
-Result readBytes(const QString &path, QByteArray *bytes)
+Outcome readBytes(const QString &path, QByteArray *bytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return failure(QStringLiteral("The file does not exist."));
-    if (info.isDir())
-        return failure(QStringLiteral("It is a folder, not a file."));
-    // Opening a pipe or a device could wait for ever for a writer, or never
-    // come to an end.
-    if (!info.isFile())
-        return failure(QStringLiteral("It is not a regular file."));
+        return failure(path, QStringLiteral("The file does not exist."));
+    if (const QString why = notARegularFile(info); !why.isEmpty())
+        return failure(path, why);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(file.errorString());
+        return failure(path, file.errorString());
     *bytes = file.readAll();
     if (file.error() != QFile::NoError)
-        return failure(file.errorString());
-    return Result{true, {}};
+        return failure(path, file.errorString());
+    return Outcome::done();
 }
 
-Result read(const QString &path, QString *text)
+Outcome read(const QString &path, QString *text)
 {
     QByteArray bytes;
-    Result r = readBytes(path, &bytes);
-    if (r.ok)
+    Outcome r = readBytes(path, &bytes);
+    if (r.ok())
         *text = decode(bytes);
     return r;
 }
@@ -204,13 +303,36 @@ QString decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
+std::optional<QString> decodeUtf16WithMark(const QByteArray &bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    QStringDecoder::Encoding encoding;
+    if (first == 0xFF && second == 0xFE)
+        encoding = QStringDecoder::Utf16LE;
+    else if (first == 0xFE && second == 0xFF)
+        encoding = QStringDecoder::Utf16BE;
+    else
+        return std::nullopt;
+    // The mark itself is dropped here; a second one would be text. A lone
+    // last byte becomes a replacement character.
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decoder.decode(QByteArrayView(bytes).sliced(2)));
+}
+
 QString decode(const QByteArray &bytes)
 {
+    if (std::optional<QString> text = decodeUtf16WithMark(bytes))
+        return *text;
     return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
 }
 
 QByteArray toUtf8(const QByteArray &bytes)
 {
+    if (std::optional<QString> text = decodeUtf16WithMark(bytes))
+        return text->toUtf8();
     return isValidUtf8(bytes) ? bytes : decodeWindows1252(bytes).toUtf8();
 }
 

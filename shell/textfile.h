@@ -1,27 +1,37 @@
 #pragma once
 
+#include "shell/outcome.h"
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Text files are always written whole, followed by CR LF, and read whole as
-// bytes.
+// bytes. A failure names the file by its path, in the system's notation.
 namespace TextFile {
 
-struct Result
-{
-    bool ok = false;
-    QString error; // why it failed, for a message to the user
+// How a file is replaced.
+enum class Mode {
+    // Documents: a new file is written and renamed over the old one, so a
+    // failed write leaves the old file as it was. A link is followed to the
+    // file it names; a name that belongs to anything but a regular file (a
+    // folder, a pipe, a device) is refused.
+    Atomic,
+    // The small state files that are rewritten at every keystroke: simply
+    // truncated and written, which is several times faster on large pages.
+    InPlace,
+    // State files that must survive a failed write (the backup copy): written
+    // beside the file in the same folder and renamed over the name itself. A
+    // link of that name is replaced, never followed out of the folder.
+    Beside,
 };
 
-// Documents are written atomically (a new file renamed over the old one);
-// the small state files that are rewritten at every keystroke are simply
-// truncated and written, which is several times faster on large pages.
-enum class Mode { Atomic, InPlace };
-
 // Writes text (UTF-8) + CR LF, replacing the file.
-Result write(const QString &path, const QString &text, Mode mode = Mode::InPlace);
+Outcome write(const QString &path, const QString &text, Mode mode = Mode::InPlace);
 // Writes raw UTF-8 bytes + CR LF, replacing the file.
-Result writeBytes(const QString &path, const char *data, qsizetype size, Mode mode = Mode::InPlace);
+Outcome writeBytes(const QString &path, const char *data, qsizetype size, Mode mode = Mode::InPlace);
+// Writes the bytes exactly as given, for files that are not text (a printout).
+Outcome writeBinary(const QString &path, const QByteArray &bytes, Mode mode);
 
 // What a file looked like when it was last written: enough to tell whether
 // anyone has changed it since.
@@ -45,12 +55,13 @@ bool rewriteTail(const QString &path, const Stamp &expected, qsizetype offset, c
 
 // Reads the whole file as bytes. Fails for a folder, a missing file, anything
 // but a regular file (a pipe, a device), or a file that cannot be opened.
-Result readBytes(const QString &path, QByteArray *bytes);
+Outcome readBytes(const QString &path, QByteArray *bytes);
 
 // Reads the whole file and decodes it (see decode()).
-Result read(const QString &path, QString *text);
+Outcome read(const QString &path, QString *text);
 
-// Bytes that are valid UTF-8 are taken as UTF-8; anything else as
+// Bytes that begin with a UTF-16 byte order mark (FF FE or FE FF) are UTF-16;
+// bytes that are valid UTF-8 are taken as UTF-8; anything else as
 // Windows-1252, so an old Latin-1 page opens readable.
 QString decode(const QByteArray &bytes);
 // The same, but returns UTF-8 bytes; valid UTF-8 comes back unchanged
@@ -58,5 +69,8 @@ QString decode(const QByteArray &bytes);
 QByteArray toUtf8(const QByteArray &bytes);
 bool isValidUtf8(const QByteArray &bytes);
 QString decodeWindows1252(const QByteArray &bytes);
+// Bytes that start with a UTF-16 byte order mark, decoded without it;
+// nothing for any other bytes.
+std::optional<QString> decodeUtf16WithMark(const QByteArray &bytes);
 
 } // namespace TextFile

@@ -64,9 +64,14 @@ QString transferFailure(QNetworkReply *reply)
         return QStringLiteral("The address redirects more than %1 times; the page was not opened.").arg(WebFetch::kMaxRedirects);
     case QNetworkReply::InsecureRedirectError:
         return QStringLiteral("The address redirects from a secure (https) page to an insecure (http) one; the page was not opened.");
+    case QNetworkReply::ProtocolUnknownError:
+        // A redirect is followed only to another web page.
+        if (const QByteArray target = reply->rawHeader("Location"); !target.isEmpty())
+            return QStringLiteral("The address redirects to %1, which is not a web address (http or https); the page "
+                                  "was not opened.")
+                .arg(QString::fromUtf8(target).left(200));
+        break;
     default:
-        if (!status.isValid())
-            return reply->errorString();
         break;
     }
     const int code = status.toInt();
@@ -74,6 +79,17 @@ QString transferFailure(QNetworkReply *reply)
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         return QStringLiteral("The server answered %1 %2.").arg(code).arg(reason).trimmed();
     }
+    // A page whose transfer broke off is never taken for the whole page.
+    if (reply->error() != QNetworkReply::NoError)
+        return reply->errorString();
+    // The page is asked for uncompressed, so that a transfer cut short is
+    // seen as such (the network layer does not see it in a compressed one);
+    // a server that compresses anyway sends nothing readable.
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        return QStringLiteral("The server sent the page compressed (%1) although it was asked not to; the page was "
+                              "not opened.")
+            .arg(QString::fromLatin1(coding));
     return QString();
 }
 } // namespace
@@ -122,6 +138,9 @@ QByteArray WebFetch::declaredCharset(const QByteArray &body)
 
 QByteArray WebFetch::decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
+    // A byte order mark says more than any label, as in a browser.
+    if (std::optional<QString> text = TextFile::decodeUtf16WithMark(body))
+        return text->toUtf8();
     QByteArray charset = charsetOfContentType(contentType);
     if (charset.isEmpty())
         charset = declaredCharset(body);
@@ -149,6 +168,7 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
 
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     QNetworkReply *reply = manager.get(request);
@@ -214,30 +234,31 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
     progress.hide();
 
     Result result;
+    QString error;
     switch (stop) {
     case Stop::Cancelled:
-        result.error = QStringLiteral("The transfer was cancelled.");
+        error = QStringLiteral("The transfer was cancelled.");
         break;
     case Stop::Idle:
-        result.error = QStringLiteral("The server %1 sent nothing for %2 seconds; the transfer was given up.")
+        error = QStringLiteral("The server %1 sent nothing for %2 seconds; the transfer was given up.")
                            .arg(hostOf(url))
                            .arg(g_idleLimitMs / 1000.0);
         break;
     case Stop::TooLarge:
-        result.error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
+        error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
         break;
     case Stop::None:
         if (body.size() + reply->bytesAvailable() > kMaxBodyBytes) {
-            result.error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
+            error = QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(kMaxBodyBytes >> 20);
             break;
         }
         body += reply->readAll();
-        result.error = transferFailure(reply);
-        if (result.error.isEmpty()) {
-            result.ok = true;
+        error = transferFailure(reply);
+        if (error.isEmpty())
             result.text = decodeBody(body, reply->rawHeader("Content-Type"));
-        }
         break;
     }
+    if (!error.isEmpty())
+        result.outcome = Outcome::failed(url.toDisplayString(), error);
     return result; // the reply goes with the manager
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -15,9 +17,8 @@ class WebFetch
 public:
     struct Result
     {
-        bool ok = false;
+        Outcome outcome;  // a failure names the address
         QByteArray text; // the body decoded to UTF-8
-        QString error;   // why it failed, for a message to the user
     };
 
     explicit WebFetch(QWidget *parent);

@@ -16,7 +16,7 @@
 using WindowKit::twips;
 
 WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
-    : ToolWindow(QStringLiteral("frmReference"), QStringLiteral("Welcome to Tagsmith 1.00"), 10230, 6675,
+    : ToolWindow(QLatin1String(kName), QStringLiteral("Welcome to Tagsmith 1.00"), 10230, 6675,
                  mainWindow),
       m_main(mainWindow)
 {
@@ -70,7 +70,7 @@ WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
 
 QString WelcomeWindow::referencePageName()
 {
-    return QStringLiteral("Tagsmith Reference.html");
+    return ShippedFile::ReferencePage;
 }
 
 void WelcomeWindow::showReferencePage()

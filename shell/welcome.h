@@ -16,6 +16,7 @@ class WelcomeWindow : public WindowKit::ToolWindow
 {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmReference";
     // Loads the window without showing it; its browser goes to the
     // reference page when the window shows, or when showReferencePage() is
     // called. It belongs to the main window, whose disabling leaves it

@@ -1,9 +1,21 @@
 #include "shell/windowkit.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QScreen>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <cmath>
 
 namespace WindowKit {
@@ -46,11 +58,160 @@ void bringToFront(QWidget *window)
     window->activateWindow();
 }
 
+namespace {
+class FirstEnabledWatch : public QObject
+{
+public:
+    FirstEnabledWatch(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        if (window->isEnabled())
+            fire();
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled()) {
+            watched->removeEventFilter(this);
+            fire();
+        }
+        return false;
+    }
+
+private:
+    // Queued, so that whatever enabled the window finishes first.
+    void fire()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::function<void()> then = std::move(m_then);
+                deleteLater();
+                then();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_then;
+};
+} // namespace
+
+void whenFirstEnabled(QWidget *window, std::function<void()> then)
+{
+    new FirstEnabledWatch(window, std::move(then));
+}
+
 QString fieldText(const QPlainTextEdit *box)
 {
     QString text = box->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
+}
+
+namespace {
+// The controls a user puts something into or chooses with; labels, frames
+// and buttons with a caption are named by the toolkit from their own text.
+bool isInputControl(const QWidget *w)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text().isEmpty();
+    if (qobject_cast<const QScrollBar *>(w))
+        return false;
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QAbstractSlider *>(w) || w->inherits("QsciScintillaBase")
+           || w->inherits("QWebEngineView");
+}
+
+// The toolkit's own parts (a drop-down list's edit box, a scroll bar, a
+// browser's inner view) belong to the control they are in.
+bool isPartOfAnotherControl(const QWidget *w, const QWidget *window)
+{
+    if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (isInputControl(p))
+            return true;
+    }
+    return false;
+}
+
+QString plainText(QString text)
+{
+    if (Qt::mightBeRichText(text))
+        return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
+    // An access key's "&" is no part of the name; "&&" stands for one "&".
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i >= text.size())
+            break;
+        plain += text[i];
+    }
+    return plain.simplified();
+}
+
+QString captionOf(const QWidget *w)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(w); line && !line->placeholderText().isEmpty())
+        return line->placeholderText();
+    if (auto *box = qobject_cast<const QPlainTextEdit *>(w); box && !box->placeholderText().isEmpty())
+        return box->placeholderText();
+    if (auto *box = qobject_cast<const QComboBox *>(w); box && !box->placeholderText().isEmpty())
+        return box->placeholderText();
+    return w->toolTip();
+}
+} // namespace
+
+QString readableName(const QString &objectName)
+{
+    static const QRegularExpression kindPrefix(
+        QStringLiteral("^(txt|cbo|cmb|lst|chk|opt|cmd|lbl|pic|img|spn|sld|hsb|vsb|fra|mnu)(?=.)"));
+    QString name = objectName;
+    name.remove(kindPrefix);
+    QString words;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c == QLatin1Char('_')) {
+            words += QLatin1Char(' ');
+            continue;
+        }
+        if (i > 0) {
+            const QChar before = name[i - 1];
+            const bool newWord = (c.isUpper() && before.isLower()) || (c.isDigit() && before.isLetter())
+                                 || (c.isLetter() && before.isDigit());
+            if (newWord)
+                words += QLatin1Char(' ');
+        }
+        words += c;
+    }
+    words = words.simplified();
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
+void nameControlsForAssistiveTools(QWidget *window)
+{
+    QHash<const QWidget *, QString> buddyTexts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy())
+            buddyTexts.insert(label->buddy(), plainText(label->text()));
+    }
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        // Windows of their own are named when they show.
+        if (w->window() != window || !w->accessibleName().isEmpty() || !isInputControl(w)
+            || isPartOfAnotherControl(w, window))
+            continue;
+        QString name = buddyTexts.value(w);
+        if (name.isEmpty())
+            name = plainText(captionOf(w));
+        if (name.isEmpty())
+            name = readableName(w->objectName());
+        w->setAccessibleName(name);
+    }
 }
 
 Registry &Registry::instance()
@@ -154,25 +315,35 @@ void whenPainted(QWidget *window, QList<std::function<void()>> steps)
     new PaintWatcher(window, std::move(steps));
 }
 
+QWidget *Registry::remember(const QString &name, QWidget *window)
+{
+    if (window->objectName() != name)
+        qFatal("Window registry: a window named \"%s\" was made for \"%s\"", qPrintable(window->objectName()),
+               qPrintable(name));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_open.insert(name, window);
+    new CloseWatcher(&m_open, name, window);
+    return window;
+}
+
+void Registry::wrongType(const QString &name, const QWidget *window, const char *wanted)
+{
+    qFatal("Window registry: \"%s\" is a %s, not a %s", qPrintable(name),
+           window ? window->metaObject()->className() : "missing window", wanted);
+}
+
 QWidget *Registry::show(const QString &name, const std::function<QWidget *()> &create)
 {
     QWidget *window = find(name);
-    if (!window) {
-        window = create();
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        m_open.insert(name, window);
-        new CloseWatcher(&m_open, name, window);
-    }
+    if (!window)
+        window = remember(name, create());
     bringToFront(window);
     return window;
 }
 
 QWidget *Registry::adopt(const QString &name, QWidget *window)
 {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    m_open.insert(name, window);
-    new CloseWatcher(&m_open, name, window);
-    return window;
+    return remember(name, window);
 }
 
 QWidget *Registry::find(const QString &name) const
@@ -198,18 +369,20 @@ void ToolWindow::setVisible(bool visible)
         m_placed = true;
         if (QLayout *l = layout())
             l->activate();
-        centreOnScreen(this);
+        if (m_centred)
+            centreOnScreen(this);
     }
     QWidget::setVisible(visible);
 }
 
 void ToolWindow::showEvent(QShowEvent *event)
 {
+    nameControlsForAssistiveTools(this);
     // The frame is known only now; where it adds to the size, centre the
     // whole window again.
     if (!m_framed) {
         m_framed = true;
-        if (frameGeometry().size() != size())
+        if (m_centred && frameGeometry().size() != size())
             centreOnScreen(this);
     }
     QWidget::showEvent(event);

@@ -1,7 +1,5 @@
 #include "snippets/codewindows.h"
 
-#include "shell/mainwindow.h"
-#include "shell/preview.h"
 #include "snippets/codeblocks.h"
 
 #include <QCheckBox>
@@ -19,12 +17,12 @@ using namespace SnippetKit;
 
 ScriptWindow *ScriptWindow::open(MainWindow &main)
 {
-    return WindowKit::Registry::instance().show<ScriptWindow>(QStringLiteral("Form7"),
+    return WindowKit::Registry::instance().show<ScriptWindow>(QLatin1String(kName),
                                                               [&] { return new ScriptWindow(main); });
 }
 
 ScriptWindow::ScriptWindow(MainWindow &main)
-    : ToolWindow(QStringLiteral("Form7"), QStringLiteral("Insert Script"), 6600, 5900, &main), m_main(main)
+    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Insert Script"), 6600, 5900)
 {
     auto *frame = new QGroupBox(QStringLiteral("Script Language"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -84,19 +82,19 @@ void ScriptWindow::addScript()
         language = CodeBlocks::Language::JavaScript;
     else if (m_other->isChecked())
         language = CodeBlocks::Language::Other;
-    write(m_main, Target::Caret,
+    write(Target::Caret,
           CodeBlocks::script(language, m_onServer->isChecked(), m_otherName->text(), WindowKit::fieldText(m_code)));
     close();
 }
 
 AppletWindow *AppletWindow::open(MainWindow &main)
 {
-    return WindowKit::Registry::instance().show<AppletWindow>(QStringLiteral("Form38"),
+    return WindowKit::Registry::instance().show<AppletWindow>(QLatin1String(kName),
                                                               [&] { return new AppletWindow(main); });
 }
 
 AppletWindow::AppletWindow(MainWindow &main)
-    : ToolWindow(QStringLiteral("Form38"), QStringLiteral("Java Applet "), 6000, 6600, &main), m_main(main)
+    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Java Applet "), 6000, 6600)
 {
     auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Insert Java Applet"));
     auto *intro = label(this, QStringLiteral("Label2"),
@@ -105,24 +103,18 @@ AppletWindow::AppletWindow(MainWindow &main)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(intro);
-    auto labelled = [this](const QString &labelName, const QString &caption, const QString &boxName) {
-        auto *l = label(this, labelName, caption);
-        auto *box = lineBox(this, boxName);
-        l->setBuddy(box);
-        return std::pair{l, box};
-    };
     const auto [sourceLabel, source] =
-        labelled(QStringLiteral("Label3"), QStringLiteral("Please define the source for the applet."),
-                 QStringLiteral("txtsource"));
-    const auto [baseLabel, baseUrl] = labelled(
-        QStringLiteral("Label4"), QStringLiteral("Please define the applet base URL (Universal Resource Locator)."),
+        labelledBox(this, QStringLiteral("Label3"), QStringLiteral("Please define the source for the applet."),
+                    QStringLiteral("txtsource"));
+    const auto [baseLabel, baseUrl] = labelledBox(
+        this, QStringLiteral("Label4"), QStringLiteral("Please define the applet base URL (Universal Resource Locator)."),
         QStringLiteral("txtbaseurl"));
     const auto [messageLabel, message] =
-        labelled(QStringLiteral("Label5"), QStringLiteral("Message for browsers that do not support Java."),
-                 QStringLiteral("txtmessage"));
+        labelledBox(this, QStringLiteral("Label5"), QStringLiteral("Message for browsers that do not support Java."),
+                    QStringLiteral("txtmessage"));
     auto *sizeLabel = label(this, QStringLiteral("Label6"), QStringLiteral("Please define the height and width of the applet."));
-    const auto [heightLabel, height] = labelled(QStringLiteral("Label7"), QStringLiteral("Height"), QStringLiteral("txtheight"));
-    const auto [widthLabel, width] = labelled(QStringLiteral("Label8"), QStringLiteral("Width"), QStringLiteral("txtwidth"));
+    const auto [heightLabel, height] = labelledBox(this, QStringLiteral("Label7"), QStringLiteral("Height"), QStringLiteral("txtheight"));
+    const auto [widthLabel, width] = labelledBox(this, QStringLiteral("Label8"), QStringLiteral("Width"), QStringLiteral("txtwidth"));
     m_source = source;
     m_baseUrl = baseUrl;
     m_message = message;
@@ -157,8 +149,8 @@ void AppletWindow::addApplet()
     if (const auto alignment = m_alignment->selected()) {
         const CodeBlocks::AppletFields fields{m_source->text(), m_baseUrl->text(), m_width->text(), m_height->text(),
                                               m_message->text()};
-        write(m_main, Target::Caret, CodeBlocks::applet(*alignment, fields));
-        m_main.preview()->RefreshPreview();
+        write(Target::Caret, CodeBlocks::applet(*alignment, fields));
+        refreshPreview();
     }
     close();
 }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "shell/windowkit.h"
 #include "snippets/snippetkit.h"
+#include "snippets/snippetwindow.h"
 
-class MainWindow;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
 // "Insert Script": code typed by the user, wrapped for its language.
-class ScriptWindow : public WindowKit::ToolWindow
+class ScriptWindow : public SnippetWindow
 {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "Form7";
     static ScriptWindow *open(MainWindow &main);
 
 private:
@@ -21,7 +21,6 @@ private:
     void vbscriptClicked();
     void addScript();
 
-    MainWindow &m_main;
     QRadioButton *m_vbscript;
     QRadioButton *m_javascript;
     QRadioButton *m_other;
@@ -31,17 +30,17 @@ private:
 };
 
 // "Java Applet ": an applet element from its class, base, size and message.
-class AppletWindow : public WindowKit::ToolWindow
+class AppletWindow : public SnippetWindow
 {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "Form38";
     static AppletWindow *open(MainWindow &main);
 
 private:
     explicit AppletWindow(MainWindow &main);
     void addApplet();
 
-    MainWindow &m_main;
     QLineEdit *m_source;
     QLineEdit *m_baseUrl;
     QLineEdit *m_message;

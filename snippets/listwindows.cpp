@@ -1,8 +1,5 @@
 #include "snippets/listwindows.h"
 
-#include "shell/mainwindow.h"
-#include "shell/preview.h"
-
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,9 +33,9 @@ ListWindow *ListWindow::open(MainWindow &main, Kind kind)
 }
 
 ListWindow::ListWindow(MainWindow &main, Kind kind)
-    : ToolWindow(QString::fromLatin1(listPage(kind).name), QString::fromLatin1(listPage(kind).caption), 5000, 4300,
-                 &main),
-      m_main(main), m_kind(kind)
+    : SnippetWindow(main, QString::fromLatin1(listPage(kind).name), QString::fromLatin1(listPage(kind).caption), 5000,
+                    4300),
+      m_kind(kind)
 {
     using namespace SnippetKit;
     auto *title = titleLabel(this, QStringLiteral("Label1"), QString::fromLatin1(listPage(kind).title));
@@ -72,8 +69,7 @@ ListWindow::ListWindow(MainWindow &main, Kind kind)
 void ListWindow::addItem()
 {
     if (const auto alignment = m_alignment->selected()) {
-        SnippetKit::write(m_main, SnippetKit::Target::End,
-                          ListMarkup::item(m_kind, *alignment, m_firstItem, m_item->text()));
+        write(Target::End, ListMarkup::item(m_kind, *alignment, m_firstItem, m_item->text()));
         m_firstItem = false;
     }
     // The item counts even when nothing was written for want of an
@@ -84,19 +80,19 @@ void ListWindow::addItem()
 
 void ListWindow::done()
 {
-    SnippetKit::write(m_main, SnippetKit::Target::End, ListMarkup::closing(m_kind));
-    m_main.preview()->RefreshPreview();
+    write(Target::End, ListMarkup::closing(m_kind));
+    refreshPreview();
     close();
 }
 
 FractionWindow *FractionWindow::open(MainWindow &main)
 {
-    return WindowKit::Registry::instance().show<FractionWindow>(QStringLiteral("Form41"),
+    return WindowKit::Registry::instance().show<FractionWindow>(QLatin1String(kName),
                                                                 [&] { return new FractionWindow(main); });
 }
 
 FractionWindow::FractionWindow(MainWindow &main)
-    : ToolWindow(QStringLiteral("Form41"), QStringLiteral("Fraction Adder"), 4600, 3800, &main), m_main(main)
+    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Fraction Adder"), 4600, 3800)
 {
     using namespace SnippetKit;
     auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Fraction Adder"), false);
@@ -125,8 +121,7 @@ FractionWindow::FractionWindow(MainWindow &main)
 
 void FractionWindow::add()
 {
-    SnippetKit::write(m_main, SnippetKit::Target::Caret,
-                      ListMarkup::fraction(m_numerator->text(), m_denominator->text()));
-    m_main.preview()->RefreshPreview();
+    write(Target::Caret, ListMarkup::fraction(m_numerator->text(), m_denominator->text()));
+    refreshPreview();
     close();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "shell/windowkit.h"
 #include "snippets/listmarkup.h"
 #include "snippets/snippetkit.h"
+#include "snippets/snippetwindow.h"
 
-class MainWindow;
 class QLabel;
 class QLineEdit;
 
 // "Nubered List" and "Bullet List": a list built one item at a time at the
 // end of the source, closed by "Done".
-class ListWindow : public WindowKit::ToolWindow
+class ListWindow : public SnippetWindow
 {
     Q_OBJECT
 public:
@@ -21,7 +20,6 @@ private:
     void addItem();
     void done();
 
-    MainWindow &m_main;
     ListMarkup::Kind m_kind;
     int m_itemNumber = 1;
     // The list's opening tag goes with the first item actually written.
@@ -32,17 +30,17 @@ private:
 };
 
 // "Fraction Adder": one stacked fraction at the caret.
-class FractionWindow : public WindowKit::ToolWindow
+class FractionWindow : public SnippetWindow
 {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "Form41";
     static FractionWindow *open(MainWindow &main);
 
 private:
     explicit FractionWindow(MainWindow &main);
     void add();
 
-    MainWindow &m_main;
     QLineEdit *m_numerator;
     QLineEdit *m_denominator;
 };

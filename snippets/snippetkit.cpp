@@ -1,7 +1,5 @@
 #include "snippets/snippetkit.h"
 
-#include "shell/mainwindow.h"
-#include "shell/sourceeditor.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -13,14 +11,6 @@
 #include <QVBoxLayout>
 
 namespace SnippetKit {
-
-void write(MainWindow &main, Target target, const QString &snippet)
-{
-    if (target == Target::Caret)
-        main.editor()->InsertAtCaret(snippet);
-    else
-        main.editor()->AppendToSource(snippet);
-}
 
 namespace {
 template <class W>
@@ -79,6 +69,13 @@ QLineEdit *lineBox(QWidget *parent, const QString &name)
     return named(new QLineEdit(parent), name);
 }
 
+LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName)
+{
+    LabelledBox pair{label(parent, labelName, caption), lineBox(parent, boxName)};
+    pair.label->setBuddy(pair.box);
+    return pair;
+}
+
 QPlainTextEdit *textBox(QWidget *parent, const QString &name)
 {
     auto *box = named(new QPlainTextEdit(parent), name);
@@ -110,14 +107,25 @@ QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &
 }
 
 AlignmentFrame::AlignmentFrame(QWidget *parent, const std::array<QString, 3> &optionNames)
-    : QGroupBox(QStringLiteral("Alignment"), parent)
+    : AlignmentFrame(parent, QStringLiteral("Alignment"),
+                     {Option{optionNames[0], QStringLiteral("Left")}, Option{optionNames[1], QStringLiteral("Center")},
+                      Option{optionNames[2], QStringLiteral("Right")}})
+{
+}
+
+AlignmentFrame::AlignmentFrame(QWidget *parent, const QString &title, const std::array<Option, 3> &aligned,
+                               const std::optional<Option> &noParagraph)
+    : QGroupBox(title, parent)
 {
     setObjectName(QStringLiteral("Frame1"));
-    static const char *const captions[] = {"Left", "Center", "Right"};
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        m_options[i] = optionButton(this, optionNames[i], QString::fromLatin1(captions[i]));
+        m_options[i] = optionButton(this, aligned[i].name, aligned[i].caption);
         layout->addWidget(m_options[i]);
+    }
+    if (noParagraph) {
+        m_noParagraph = optionButton(this, noParagraph->name, noParagraph->caption);
+        layout->addWidget(m_noParagraph);
     }
 }
 
@@ -130,9 +138,19 @@ std::optional<Snippets::Alignment> AlignmentFrame::selected() const
     return std::nullopt;
 }
 
+bool AlignmentFrame::anySelected() const
+{
+    return selected() || (m_noParagraph && m_noParagraph->isChecked());
+}
+
 void AlignmentFrame::select(Snippets::Alignment alignment)
 {
-    m_options[static_cast<int>(alignment)]->setChecked(true);
+    option(alignment)->setChecked(true);
+}
+
+QRadioButton *AlignmentFrame::option(Snippets::Alignment alignment) const
+{
+    return m_options[static_cast<int>(alignment)];
 }
 
 } // namespace SnippetKit

@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 
-class MainWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -19,14 +18,17 @@ class QRadioButton;
 // they are built from, each created with its objectName.
 namespace SnippetKit {
 
-// Where a window puts what it writes into the page source.
-enum class Target { Caret, End };
-void write(MainWindow &main, Target target, const QString &snippet);
-
 QLabel *label(QWidget *parent, const QString &name, const QString &text);
 // The large title at the top of a window, centred.
 QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bool italic = true);
 QLineEdit *lineBox(QWidget *parent, const QString &name);
+// A label and the one-line box it names (its buddy); laid out by the caller.
+struct LabelledBox
+{
+    QLabel *label;
+    QLineEdit *box;
+};
+LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName);
 // A multi-line box with both scroll bars; read it with WindowKit::fieldText.
 QPlainTextEdit *textBox(QWidget *parent, const QString &name);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
@@ -37,18 +39,34 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption
 QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &caption);
 
 // The frame "Alignment" with the option buttons "Left", "Center" and
-// "Right", named per window.
+// "Right", named per window. Some windows give the frame and the options
+// captions of their own, and a fourth option that writes no paragraph
+// ("Do not paragraph it.").
 class AlignmentFrame : public QGroupBox
 {
     Q_OBJECT
 public:
     AlignmentFrame(QWidget *parent, const std::array<QString, 3> &optionNames);
-    // Nothing when no option is selected.
+    struct Option
+    {
+        QString name;
+        QString caption;
+    };
+    AlignmentFrame(QWidget *parent, const QString &title, const std::array<Option, 3> &aligned,
+                   const std::optional<Option> &noParagraph = std::nullopt);
+    // Nothing when no option is selected, or when the fourth is.
     std::optional<Snippets::Alignment> selected() const;
+    // Whether one of the options, the fourth included, is selected.
+    bool anySelected() const;
     void select(Snippets::Alignment alignment);
+    // The option for an alignment, and the fourth (nullptr when there is
+    // none).
+    QRadioButton *option(Snippets::Alignment alignment) const;
+    QRadioButton *noParagraphOption() const { return m_noParagraph; }
 
 private:
     std::array<QRadioButton *, 3> m_options{};
+    QRadioButton *m_noParagraph = nullptr;
 };
 
 } // namespace SnippetKit

@@ -1,16 +1,7 @@
 #include "snippets/textblock.h"
 
-#include "shell/programfolder.h"
-#include "shell/textfile.h"
 
 namespace TextBlock {
-
-namespace {
-QString flagPath()
-{
-    return ProgramFolder::statePath(StateFile::OpenBlockFlag);
-}
-} // namespace
 
 Block generate(const Options &o, bool previousOpen)
 {
@@ -53,26 +44,6 @@ Block generate(const Options &o, bool previousOpen)
 
     block.leftOpen = o.noEnding;
     return block;
-}
-
-bool isOpenFlag(const QByteArray &content)
-{
-    bool ok = false;
-    const int value = content.trimmed().toInt(&ok);
-    return ok && value == 1;
-}
-
-bool readOpenFlag()
-{
-    QByteArray content;
-    if (!TextFile::readBytes(flagPath(), &content).ok)
-        return false;
-    return isOpenFlag(content);
-}
-
-QString writeOpenFlag(bool open)
-{
-    return ProgramFolder::writeStateFile(StateFile::OpenBlockFlag, open ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace TextBlock

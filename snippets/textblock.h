@@ -50,13 +50,4 @@ struct Block
 // open, so this one continues inside its wrapper without opening another.
 Block generate(const Options &options, bool previousOpen);
 
-// The open-block flag as kept in "TempKill.tsd": the block is open when the
-// file holds the whole number 1. A missing, empty or unreadable file, or
-// anything that is not a number, counts as closed.
-bool isOpenFlag(const QByteArray &content);
-bool readOpenFlag();
-// Rewrites the flag file with "1" or "0". Returns an explanation for the
-// user when it cannot be written, else the empty text.
-QString writeOpenFlag(bool open);
-
 } // namespace TextBlock

@@ -1,7 +1,7 @@
 #include "snippets/textblockwindow.h"
 
 #include "shell/mainwindow.h"
-#include "shell/preview.h"
+#include "shell/programfolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using SnippetKit::Target;
 
 const TextBlockWindow::Page &TextBlockWindow::page(Kind kind)
 {
@@ -27,15 +25,15 @@ const TextBlockWindow::Page &TextBlockWindow::page(Kind kind)
     return pages[static_cast<int>(kind)];
 }
 
-TextBlockWindow *TextBlockWindow::open(MainWindow &main, Kind kind, Hooks hooks)
+TextBlockWindow *TextBlockWindow::open(MainWindow &main, Kind kind, Links links)
 {
     const Page &p = page(kind);
     return WindowKit::Registry::instance().show<TextBlockWindow>(
-        p.name, [&] { return new TextBlockWindow(main, p, std::move(hooks)); });
+        p.name, [&] { return new TextBlockWindow(main, p, std::move(links)); });
 }
 
-TextBlockWindow::TextBlockWindow(MainWindow &main, const Page &page, Hooks hooks)
-    : ToolWindow(page.name, page.caption, 7200, 5700, &main), m_main(main), m_page(page), m_hooks(std::move(hooks))
+TextBlockWindow::TextBlockWindow(MainWindow &main, const Page &page, Links links)
+    : SnippetWindow(main, page.name, page.caption, 7200, 5700, std::move(links)), m_page(page)
 {
     using namespace SnippetKit;
     auto *intro = label(this, QStringLiteral("Label1"), QStringLiteral("Check off the options below you wish to have."));
@@ -87,7 +85,7 @@ TextBlockWindow::TextBlockWindow(MainWindow &main, const Page &page, Hooks hooks
     auto *buttons = new QHBoxLayout;
     if (page.wizard) {
         auto *back = button(this, QStringLiteral("Command1"), QStringLiteral("<< Back"));
-        connect(back, &QPushButton::clicked, this, &TextBlockWindow::goBack);
+        connect(back, &QPushButton::clicked, this, [this] { goBack(); });
         buttons->addWidget(back);
         // A wizard block is a plain aligned paragraph, perhaps emphasised.
         for (QWidget *fixed : std::initializer_list<QWidget *>{m_addLine, m_paragraph, m_blockquote, m_noEnding,
@@ -124,24 +122,13 @@ TextBlock::Options TextBlockWindow::options() const
 
 void TextBlockWindow::addText()
 {
-    const TextBlock::Block block = TextBlock::generate(options(), TextBlock::readOpenFlag());
+    const TextBlock::Block block = TextBlock::generate(options(), OpenBlockFlag::read());
     for (const TextBlock::Step &step : block.steps) {
         if (step.kind == TextBlock::Step::Refresh)
-            m_main.preview()->RefreshPreview();
+            refreshPreview();
         else
-            SnippetKit::write(m_main, m_page.target, step.text);
+            write(m_page.target, step.text);
     }
-    const QString failure = TextBlock::writeOpenFlag(block.leftOpen);
-    if (!failure.isEmpty())
-        m_main.showNotice(failure);
-    if (m_hooks.finish)
-        m_hooks.finish(m_main);
-    close();
-}
-
-void TextBlockWindow::goBack()
-{
-    if (m_hooks.back)
-        m_hooks.back(m_main);
-    close();
+    main().writeOpenBlockFlag(block.leftOpen);
+    finish();
 }

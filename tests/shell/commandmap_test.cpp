@@ -34,10 +34,23 @@ const Entry kMenus[] = {
     {"mnuFile", "Maximize Browser", "mnumax", ""},
     {"mnuFile", "&Set Properties", "mnuSetProperties", "Ctrl+P"},
     {"mnuFile", "E&xit", "mnuExit", ""},
+    {"mnuFile", "&Recent Pages", "mnurecent", ""},
+    {"mnurecent", "", "mnurecent1", ""},
+    {"mnurecent", "", "mnurecent2", ""},
+    {"mnurecent", "", "mnurecent3", ""},
+    {"mnurecent", "", "mnurecent4", ""},
+    {"mnurecent", "", "mnurecent5", ""},
+    {"mnurecent", "", "mnurecent6", ""},
+    {"mnurecent", "", "mnurecent7", ""},
+    {"mnurecent", "", "mnurecent8", ""},
     {"", "E&dit", "mnuedit", ""},
     {"mnuedit", "Cut", "mnucut", "Ctrl+X"},
     {"mnuedit", "Copy", "mnucopy", "Ctrl+C"},
     {"mnuedit", "Paste", "mnupaste", "Ctrl+V"},
+    {"mnuedit", "&Undo", "mnuundo", "Ctrl+Z"},
+    {"mnuedit", "&Redo", "mnuredo", "Ctrl+Y"},
+    {"mnuedit", "Select &All", "mnuselectall", "Ctrl+A"},
+    {"mnuedit", "&Find and Replace", "mnufind", "Ctrl+F"},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},
@@ -154,7 +167,44 @@ private slots:
             QCOMPARE(actions[i]->toolTip(), QString::fromLatin1(b.toolTip));
             QVERIFY(!actions[i]->icon().isNull());
             QCOMPARE(bar->widgetForAction(actions[i])->objectName(), QString::fromLatin1(b.key));
-            QCOMPARE(CommandMap::toolbarButtons()[i].command, QString::fromLatin1(b.runs));
+        }
+    }
+
+    // Each button, clicked, reaches the command of its menu entry, and that
+    // entry runs the same command when chosen from the menu.
+    void toolbarButtonsReachTheirMenuCommands()
+    {
+        QStringList reached;
+        CommandMap::setRunWatcher([&reached](const QString &name) { reached << name; });
+        auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        for (const Button &b : kToolbar) {
+            auto *button = bar->findChild<QToolButton *>(QString::fromLatin1(b.key));
+            QVERIFY2(button, b.key);
+            QAction *entry = m_window->menuBar()->findChild<QAction *>(QString::fromLatin1(b.runs));
+            QVERIFY2(entry && !entry->menu(), b.runs);
+            for (const bool fromMenu : {false, true}) {
+                reached.clear();
+                // Whatever the command asks or opens is dismissed.
+                ModalAnswers dismiss({pressCancel(), pressCancel()});
+                if (fromMenu)
+                    entry->trigger();
+                else
+                    QTest::mouseClick(button, Qt::LeftButton);
+                QCOMPARE(reached, QStringList{QString::fromLatin1(b.runs)});
+            }
+        }
+        CommandMap::setRunWatcher({});
+    }
+
+    // A command registered under a name that is no menu entry could never
+    // run; every name the folders register is in the menu bar.
+    void everyCommandIsAMenuEntry()
+    {
+        const QStringList names = CommandMap::handlers().keys();
+        QVERIFY(names.size() > 20);
+        for (const QString &name : names) {
+            const QList<QAction *> found = m_window->menuBar()->findChildren<QAction *>(name);
+            QVERIFY2(!found.isEmpty(), qPrintable(name));
         }
     }
 
@@ -210,6 +260,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::newRow("Maximize Browser") << "mnumax" << "Form35";
         QTest::newRow("Reference") << "mnuref" << "frmReference";
+        QTest::newRow("About This Program") << "mnuaboutprogram" << "frmAbout";
+        QTest::newRow("Agreement") << "mnulicenseagreement" << "Form32";
+        QTest::newRow("Tip Of Day") << "mnutip" << "frmTip";
     }
     void dialogCommandTwiceKeepsOneWindow()
     {

@@ -82,21 +82,6 @@ Action chooseThen(const QString &path, const std::function<void()> &meanwhile)
     };
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QString runTool(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -211,8 +196,8 @@ private slots:
         // A name whose extension differs from the filter the dialog opens
         // with, and a file without a dot that "*.*" must still list.
         const QString chosen = doc(QStringLiteral("notes.txt"));
-        writeFile(chosen, "text");
-        writeFile(doc(QStringLiteral("README")), "x");
+        QVERIFY(writeFile(chosen, "text"));
+        QVERIFY(writeFile(doc(QStringLiteral("README")), "x"));
         {
             ModalAnswers answers({chooseFile(chosen)});
             runCommand(first);
@@ -229,8 +214,8 @@ private slots:
 
     void allFilesFilterListsFilesWithoutExtension()
     {
-        writeFile(doc(QStringLiteral("README")), "plain");
-        writeFile(doc(QStringLiteral("page.html")), "<p>");
+        QVERIFY(writeFile(doc(QStringLiteral("README")), "plain"));
+        QVERIFY(writeFile(doc(QStringLiteral("page.html")), "<p>"));
         QStringList listed;
         ModalAnswers answers({[&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -274,7 +259,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, written);
         if (!existing.isEmpty())
-            writeFile(doc(name), existing);
+            QVERIFY(writeFile(doc(name), existing));
         m_editor->SetSourceText(text);
         // The second answer only comes into play if a question followed the
         // dialog, which must not happen.
@@ -299,6 +284,8 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("missing folder") << "missing folder";
         QTest::newRow("folder in place of the file") << "folder";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("link to a named pipe") << "link to fifo";
     }
     void saveAsThatCannotWrite()
     {
@@ -306,8 +293,18 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html>precious"));
         QString target;
         Action choose;
+        const QString pipe = doc(QStringLiteral("pipe"));
         if (how == QLatin1String("missing folder")) {
             target = doc(QStringLiteral("no such folder/page.html"));
+            choose = typePath(target);
+        } else if (how.endsWith(QLatin1String("fifo"))) {
+            // Never replaced by a plain file, also not through a link.
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+            target = pipe;
+            if (how.startsWith(QLatin1String("link"))) {
+                target = doc(QStringLiteral("page.html"));
+                QVERIFY(QFile::link(pipe, target));
+            }
             choose = typePath(target);
         } else {
             target = doc(QStringLiteral("page.html"));
@@ -319,6 +316,14 @@ private slots:
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(target)), qPrintable(answers.texts().value(1)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>precious"));
         QVERIFY(!QFileInfo(target).isFile());
+        if (how.endsWith(QLatin1String("fifo"))) {
+            QVERIFY2(answers.texts().value(1).contains(QStringLiteral("It is not a regular file.")),
+                     qPrintable(answers.texts().value(1)));
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+            QCOMPARE(QFileInfo(target).isSymLink(), how.startsWith(QLatin1String("link")));
+        }
     }
 
     void open_data()
@@ -332,12 +337,16 @@ private slots:
         QTest::newRow("line breaks kept as they are") << QByteArray("a\nb\r\nc\r") << QByteArray("a\nb\r\nc\r");
         QTest::newRow("empty file") << QByteArray() << QByteArray();
         QTest::newRow("NUL bytes kept") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+        QTest::newRow("UTF-16 little endian with its mark")
+            << QByteArray("\xff\xfe<\0p\0>\0\xe9\0\r\0\n\0", 14) << QByteArray("<p>\xc3\xa9\r\n");
+        QTest::newRow("UTF-16 big endian with its mark") << QByteArray("\xfe\xff\0<\0b\0>\x20\xac", 10)
+                                                         << QByteArray("<b>\xe2\x82\xac");
     }
     void open()
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, source);
-        writeFile(doc(QStringLiteral("in.html")), file);
+        QVERIFY(writeFile(doc(QStringLiteral("in.html")), file));
         m_editor->SetSourceText(QStringLiteral("former text"));
         m_editor->setCaretSelection(3, 2);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
@@ -364,7 +373,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, added);
-        writeFile(doc(QStringLiteral("part.txt")), file);
+        QVERIFY(writeFile(doc(QStringLiteral("part.txt")), file));
         m_editor->SetSourceText(QStringLiteral("<html>\r\n<body>"));
         m_editor->setCaretSelection(2, 3);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
@@ -402,7 +411,7 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
             choose = chooseFile(path);
         } else {
-            writeFile(path, "<p>was here</p>");
+            QVERIFY(writeFile(path, "<p>was here</p>"));
             choose = chooseThen(path, [path, how] {
                 QFile::remove(path);
                 if (how == QLatin1String("folder"))
@@ -438,7 +447,7 @@ private slots:
     {
         QFETCH(QByteArray, original);
         QFETCH(QByteArray, saved);
-        writeFile(doc(QStringLiteral("a.html")), original);
+        QVERIFY(writeFile(doc(QStringLiteral("a.html")), original));
         openThenSave(doc(QStringLiteral("a.html")), doc(QStringLiteral("b.html")));
         QCOMPARE(fileBytes(doc(QStringLiteral("b.html"))), saved);
         // Once more: each save adds one CR LF.
@@ -454,6 +463,7 @@ private slots:
         QTest::newRow("no save") << "&No" << "" << QByteArray("<missing>");
         QTest::newRow("save, then cancel the dialog") << "&Yes" << "cancel" << QByteArray("<missing>");
         QTest::newRow("save") << "&Yes" << "choose" << QByteArray("<p>old page</p>\r\n");
+        QTest::newRow("save that fails keeps the page") << "&Yes" << "fail" << QByteArray("<missing>");
     }
     void newDocument()
     {
@@ -465,6 +475,9 @@ private slots:
             answers << pressCancel();
         else if (dialog == QLatin1String("choose"))
             answers << chooseFile(doc(QStringLiteral("old.html")));
+        else if (dialog == QLatin1String("fail"))
+            answers << typePath(doc(QStringLiteral("no such folder/old.html"))) << pressButton(QStringLiteral("OK"));
+        const bool fails = dialog == QLatin1String("fail");
         m_editor->SetSourceText(QStringLiteral("<p>old page</p>"));
         m_window->RefreshButton();
         QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
@@ -477,10 +490,17 @@ private slots:
         QCOMPARE(modal.titles().value(0), QStringLiteral("Save"));
         QCOMPARE(modal.texts().value(0), QStringLiteral("Would you like to save this document?"));
         QCOMPARE(fileBytes(doc(QStringLiteral("old.html"))), saved);
-        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
-        QCOMPARE(m_editor->caretPosition(), 6);
-        QCOMPARE(previewCopy(), QByteArray("<html>\r\n"));
-        QVERIFY(!m_window->formOpened());
+        if (fails) {
+            QVERIFY2(modal.texts().value(2).contains(QStringLiteral("Could not save")), qPrintable(modal.texts().value(2)));
+            QCOMPARE(m_editor->text(), QStringLiteral("<p>old page</p>"));
+            QCOMPARE(previewCopy(), QByteArray("<p>old page</p>\r\n"));
+            QVERIFY(m_window->formOpened());
+        } else {
+            QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+            QCOMPARE(m_editor->caretPosition(), 6);
+            QCOMPARE(previewCopy(), QByteArray("<html>\r\n"));
+            QVERIFY(!m_window->formOpened());
+        }
         // The preview still shows the former page.
         QTest::qWait(200);
         QCOMPARE(loads.count(), 0);
@@ -585,7 +605,8 @@ private slots:
         m_window->PrintCode();
         QVERIFY(answers.allAnswered());
         if (message)
-            QVERIFY2(answers.texts().value(3).contains(QStringLiteral("could not be printed")),
+            QVERIFY2(answers.texts().value(3).contains(QStringLiteral("Could not write the file ") +
+                                                       QDir::toNativeSeparators(pdf)),
                      qPrintable(answers.texts().value(3)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>code"));
         QVERIFY(QDir(m_docs->path()).isEmpty());

@@ -457,45 +457,74 @@ private slots:
         }
     }
 
-    void stateFileThatCannotBeWritten_data()
+    void stateFileNoticeStaysUntilTheFileIsWrittenAgain_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("program folder removed") << "removed";
-        QTest::newRow("disk full") << "full";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("program folder removed") << "removed" << "No such file or directory";
+        QTest::newRow("disk full") << "full" << "No space left on device";
     }
-    void stateFileThatCannotBeWritten()
+    void stateFileNoticeStaysUntilTheFileIsWrittenAgain()
     {
         QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const QString copy = m_folder->file(QStringLiteral("tempfile.tsd"));
+        const QString notice = QStringLiteral("Notice:tempfile.tsd");
         auto *status = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
         m_editor->SetSourceText(QStringLiteral("<html>"));
         if (how == QLatin1String("removed")) {
             QVERIFY(QDir(m_folder->path()).removeRecursively());
         } else {
-            for (const char *name : {"tempfile.tsd", "Backupsave.tsd"}) {
-                QFile::remove(m_folder->file(QString::fromLatin1(name)));
-                QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_folder->file(QString::fromLatin1(name))));
-            }
+            QFile::remove(copy);
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), copy));
         }
-        QStringList notices;
-        connect(status, &QStatusBar::messageChanged, this, [&](const QString &m) {
-            if (!m.isEmpty())
-                notices << m;
-        });
         m_editor->setCaretSelection(6, 0);
         m_editor->setFocus();
         QTest::keyClicks(m_editor, QStringLiteral("<p>"));
         QCOMPARE(m_editor->text(), QStringLiteral("<html><p>"));
-        QCOMPARE(notices.size(), 1);
-        QVERIFY2(notices.first().contains(QStringLiteral("tempfile.tsd")), qPrintable(notices.first()));
+        auto *label = status->findChild<QLabel *>(notice);
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QVERIFY2(label->text().startsWith(QStringLiteral("Could not write ") + QDir::toNativeSeparators(copy)),
+                 qPrintable(label->text()));
+        QVERIFY2(label->text().endsWith(reason), qPrintable(label->text()));
 
-        auto *backup = m_window->findChild<QTimer *>(QStringLiteral("Timer1"));
-        backup->setInterval(20);
-        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 5000);
-        QVERIFY2(notices.last().contains(QStringLiteral("Backupsave.tsd")), qPrintable(notices.last()));
-        QTest::qWait(200); // several more backups, no more notices
+        // A menu entry's tip, or any passing message, leaves it in place.
+        QStatusTipEvent tip(QString{});
+        QApplication::sendEvent(m_window.get(), &tip);
+        status->showMessage(QStringLiteral("something else"));
         QTest::keyClicks(m_editor, QStringLiteral("x"));
-        QCOMPARE(notices.size(), 2);
-        QCOMPARE(m_editor->text(), QStringLiteral("<html><p>x"));
+        QCOMPARE(status->findChild<QLabel *>(notice), label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(m_window->notice(QStringLiteral("tempfile.tsd")), label->text());
+
+        // Once the file can be written again, the notice goes.
+        if (how == QLatin1String("removed"))
+            QVERIFY(QDir().mkpath(m_folder->path()));
+        else
+            QVERIFY(QFile::remove(copy));
+        QTest::keyClicks(m_editor, QStringLiteral("y"));
+        QCOMPARE(previewCopy(), QByteArray("<html><p>xy\r\n"));
+        QVERIFY(!status->findChild<QLabel *>(notice));
+        QCOMPARE(m_window->notice(QStringLiteral("tempfile.tsd")), QString());
+    }
+
+    void backupNoticeStaysUntilABackupIsWritten()
+    {
+        auto *status = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+        auto *backup = m_window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        m_editor->SetSourceText(QStringLiteral("<html>kept"));
+        QVERIFY(QDir(m_folder->path()).removeRecursively());
+        backup->setInterval(20);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->notice(QStringLiteral("Backupsave.tsd")).isEmpty(), 5000);
+        QVERIFY2(m_window->notice(QStringLiteral("Backupsave.tsd")).contains(QStringLiteral("Backupsave.tsd")),
+                 qPrintable(m_window->notice(QStringLiteral("Backupsave.tsd"))));
+        status->showMessage(QStringLiteral("something else"));
+        QTest::qWait(100); // several more backups fail; still one notice
+        QCOMPARE(status->findChildren<QLabel *>(QStringLiteral("Notice:Backupsave.tsd")).size(), 1);
+        QVERIFY(QDir().mkpath(m_folder->path()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->notice(QStringLiteral("Backupsave.tsd")), QString(), 5000);
+        QCOMPARE(m_folder->read(QStringLiteral("Backupsave.tsd")), QByteArray("<html>kept\r\n"));
     }
 
     void programFolderThatCannotBeWritten()
@@ -507,7 +536,7 @@ private slots:
         qputenv("TAGSMITH_PROGRAM_FOLDER", unwritable.toUtf8());
         ProgramFolder::init();
         reopenWindow();
-        const QString notice = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage();
+        const QString notice = m_window->notice(QStringLiteral("folder"));
         QVERIFY2(notice.contains(QDir::toNativeSeparators(unwritable)), qPrintable(notice));
         // Editing goes on, with the working files kept elsewhere.
         const QString copy = ProgramFolder::statePath(QStringLiteral("tempfile.tsd"));

@@ -62,6 +62,7 @@ class StartupTest : public QObject
     std::unique_ptr<ProgramFolderSandbox> m_folder;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QSignalSpy> m_ended;
+    std::unique_ptr<UnexpectedModalGuard> m_guard;
 
     // Starts the program with the switch file as given (kMissing: none).
     void start(const QByteArray &switchFile)
@@ -80,13 +81,18 @@ class StartupTest : public QObject
     }
 
 private slots:
-    void init() { m_folder = std::make_unique<ProgramFolderSandbox>(); }
+    void init()
+    {
+        m_guard = std::make_unique<UnexpectedModalGuard>();
+        m_folder = std::make_unique<ProgramFolderSandbox>();
+    }
     void cleanup()
     {
         m_ended.reset();
         m_window.reset();
         QVERIFY(!welcomeWindow()); // it goes with the main window
         m_folder.reset();
+        QCOMPARE(std::exchange(m_guard, nullptr)->closed(), QStringList());
     }
 
     void startUp_data()
@@ -409,7 +415,7 @@ private slots:
         QFile::remove(moved);
         m_window = std::make_unique<MainWindow>();
         m_window->startUp();
-        QCOMPARE(m_window->statusBar()->currentMessage(), notice);
+        QCOMPARE(m_window->notice(QStringLiteral("folder")), notice);
         QVERIFY(notice.contains(QDir::toNativeSeparators(QFileInfo(moved).path())));
         welcomeWindow()->close();
         QVERIFY(m_window->isEnabled());

@@ -3,6 +3,7 @@
 #include "shell/sourceeditor.h"
 #include "shell/webfetch.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pageserver.h"
 
 #include <QApplication>
 #include <QHash>
@@ -19,65 +20,6 @@ using namespace TestSupport;
 using Action = ModalAnswers::Action;
 
 namespace {
-// A small web server on 127.0.0.1 with a fixed set of pages, each a
-// function that answers on the socket (or keeps silent).
-class PageServer : public QObject
-{
-public:
-    using Page = std::function<void(QTcpSocket *)>;
-
-    PageServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    void add(const QString &path, Page page) { m_pages.insert(path, std::move(page)); }
-    int hits(const QString &path) const { return m_hits.value(path); }
-    int requests() const { return m_requests; }
-
-    static Page reply(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
-    {
-        return [=](QTcpSocket *socket) {
-            socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
-                          + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        };
-    }
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        auto request = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            *request += socket->readAll();
-            if (request->startsWith('\x16')) { // a TLS greeting to a plain server
-                socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
-                socket->disconnectFromHost();
-                return;
-            }
-            if (!request->contains("\r\n\r\n"))
-                return;
-            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
-            const QString path = QString::fromLatin1(words.value(1));
-            request->clear();
-            ++m_requests;
-            ++m_hits[path];
-            const Page page = m_pages.value(path, reply("404 Not Found", "Content-Type: text/html\r\n", "<h1>none</h1>"));
-            page(socket);
-        });
-    }
-
-    QTcpServer m_server;
-    QHash<QString, Page> m_pages;
-    QHash<QString, int> m_hits;
-    int m_requests = 0;
-};
-
 // A port on which nothing listens.
 quint16 closedPort()
 {
@@ -113,19 +55,43 @@ private slots:
         m_server.add("/moved", PageServer::reply("302 Found", "Location: /utf8\r\n", ""));
         m_server.add("/loop", PageServer::reply("302 Found", "Location: /loop\r\n", ""));
         m_server.add("/error", PageServer::reply("500 Internal Server Error", "", "oops"));
-        m_server.add("/stall", [](QTcpSocket *) {});
-        m_server.add("/stall-after-headers", [](QTcpSocket *socket) {
+        m_server.add("/stall", [](QTcpSocket *, const QByteArray &) {});
+        m_server.add("/stall-after-headers", [](QTcpSocket *socket, const QByteArray &) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html>");
         });
-        m_server.add("/declared-huge", [](QTcpSocket *socket) {
+        m_server.add("/declared-huge", [](QTcpSocket *socket, const QByteArray &) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(WebFetch::kMaxBodyBytes + 1)
                           + "\r\n\r\n<html>");
         });
-        m_server.add("/streamed-huge", [](QTcpSocket *socket) {
+        m_server.add("/streamed-huge", [](QTcpSocket *socket, const QByteArray &) {
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
             socket->write(QByteArray(WebFetch::kMaxBodyBytes + 4096, 'x'));
             socket->disconnectFromHost();
         });
+        const QByteArray utf16 = QByteArray("\xff\xfe<\0p\0>\0\xe9\0\xac\x20<\0/\0p\0>\0", 20);
+        m_server.add("/utf16", PageServer::reply("200 OK", "Content-Type: text/html\r\n", utf16));
+        m_server.add("/utf16-mislabelled",
+                     PageServer::reply("200 OK", "Content-Type: text/html; charset=windows-1252\r\n", utf16));
+        m_server.add("/utf16-big-endian", PageServer::reply("200 OK", "", QByteArray("\xfe\xff\0<\0b\0>", 8)));
+        for (const char *target : {"ftp://127.0.0.1/page.html", "file:///etc/passwd", "javascript:alert(1)"})
+            m_server.add(QStringLiteral("/to-") + QString::fromLatin1(target).section(QLatin1Char(':'), 0, 0),
+                         PageServer::reply("302 Found", QByteArray("Location: ") + target + "\r\n", ""));
+        // Half of a page, the length of the whole one announced, and the
+        // connection closed; compressed when the client accepts it, as
+        // servers do.
+        const QByteArray whole = "<html><body>" + QByteArray(4000, 'w') + "</body></html>";
+        const QByteArray deflated = qCompress(whole).mid(4); // without qCompress's own length
+        m_server.add("/cut-short", [=](QTcpSocket *socket, const QByteArray &request) {
+            const bool compressed = request.toLower().contains("deflate");
+            const QByteArray body = compressed ? deflated : whole;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                          + QByteArray(compressed ? "Content-Encoding: deflate\r\n" : "")
+                          + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(body.size() / 2));
+            socket->disconnectFromHost();
+        });
+        m_server.add("/compressed-anyway",
+                     PageServer::reply("200 OK", "Content-Encoding: deflate\r\n", deflated));
+        m_server.add("/broken-compression", PageServer::reply("200 OK", "Content-Encoding: deflate\r\n", "abcdefghij"));
     }
 
     void init()
@@ -187,6 +153,9 @@ private slots:
                                                         << QByteArray("\xc3\xa9");
         QTest::newRow("declared UTF-8 that is not") << QByteArray("a\xff") << QByteArray("text/html; charset=UTF-8")
                                                     << QByteArray("a\xef\xbf\xbd");
+        QTest::newRow("UTF-16 mark beats the header") << QByteArray("\xff\xfe\xe9\0", 4)
+                                                      << QByteArray("text/html; charset=iso-8859-1") << QByteArray("\xc3\xa9");
+        QTest::newRow("UTF-16 big endian mark") << QByteArray("\xfe\xff\0a", 4) << QByteArray() << QByteArray("a");
     }
     void decodeBody()
     {
@@ -216,6 +185,24 @@ private slots:
         QTest::newRow("Windows-1252 undeclared") << "http://127.0.0.1:%PORT%/raw" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
         QTest::newRow("without scheme") << "127.0.0.1:%PORT%/utf8" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
         QTest::newRow("redirect followed") << "http://127.0.0.1:%PORT%/moved" << idle << "" << QByteArray("<p>caf\xc3\xa9</p>") << "";
+        QTest::newRow("UTF-16 page") << "http://127.0.0.1:%PORT%/utf16" << idle << ""
+                                     << QByteArray("<p>\xc3\xa9\xe2\x82\xac</p>") << "";
+        QTest::newRow("UTF-16 page labelled otherwise") << "http://127.0.0.1:%PORT%/utf16-mislabelled" << idle << ""
+                                                        << QByteArray("<p>\xc3\xa9\xe2\x82\xac</p>") << "";
+        QTest::newRow("UTF-16 big endian page") << "http://127.0.0.1:%PORT%/utf16-big-endian" << idle << ""
+                                                << QByteArray("<b>") << "";
+        QTest::newRow("redirect to ftp") << "http://127.0.0.1:%PORT%/to-ftp" << idle << "" << QByteArray()
+                                         << "redirects to ftp://127.0.0.1/page.html, which is not a web address";
+        QTest::newRow("redirect to a local file") << "http://127.0.0.1:%PORT%/to-file" << idle << "" << QByteArray()
+                                                  << "redirects to file:///etc/passwd, which is not a web address";
+        QTest::newRow("redirect to a script") << "http://127.0.0.1:%PORT%/to-javascript" << idle << "" << QByteArray()
+                                              << "which is not a web address (http or https)";
+        QTest::newRow("body cut short") << "http://127.0.0.1:%PORT%/cut-short" << idle << "" << QByteArray()
+                                        << "closed the connection before the page was sent";
+        QTest::newRow("compressed although not asked") << "http://127.0.0.1:%PORT%/compressed-anyway" << idle << ""
+                                                       << QByteArray() << "compressed (deflate)";
+        QTest::newRow("compression that does not decode") << "http://127.0.0.1:%PORT%/broken-compression" << idle
+                                                          << "" << QByteArray() << "compressed (deflate)";
         QTest::newRow("404") << "http://127.0.0.1:%PORT%/nothing-here" << idle << "" << QByteArray() << "404 Not Found";
         QTest::newRow("500") << "http://127.0.0.1:%PORT%/error" << idle << "" << QByteArray() << "500 Internal Server Error";
         QTest::newRow("endless redirects") << "http://127.0.0.1:%PORT%/loop" << idle << "" << QByteArray() << "more than 10";

@@ -1,22 +1,19 @@
-#include "tests/snippets/snippetsession.h"
+#include "tests/support/controls.h"
 
 
-using namespace SnippetTest;
+using namespace TestSupport;
 
-class CodeWindowsTest : public QObject
+class CodeWindowsTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<Session> s;
 
     QWidget *openScript() const
     {
-        s->trigger(QStringLiteral("mnuInsertScript"));
+        trigger(QStringLiteral("mnuInsertScript"));
         return openWindow(QStringLiteral("Form7"));
     }
 
 private slots:
-    void init() { s = std::make_unique<Session>(); }
-    void cleanup() { s.reset(); }
 
     // The focus goes to "VBscript" when the window opens, which selects it
     // and makes "Run Script On Server" available.
@@ -90,19 +87,19 @@ private slots:
         if (!name.isEmpty())
             type(w, QStringLiteral("txtscriptname"), name);
         type(w, QStringLiteral("Text1"), code);
-        s->editor()->SetSourceText(QStringLiteral("<body>old</body>"));
-        s->editor()->setCaretSelection(6, 3);
-        QSignalSpy starts(s->preview(), &QWebEngineView::loadStarted);
+        m_editor->SetSourceText(QStringLiteral("<body>old</body>"));
+        m_editor->setCaretSelection(6, 3);
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
         click(w, QStringLiteral("cmdaddscript"));
-        QCOMPARE(s->editor()->text(), "<body>" + block + "</body>");
-        QCOMPARE(s->editor()->caretPosition(), 6 + block.size());
+        QCOMPARE(m_editor->text(), "<body>" + block + "</body>");
+        QCOMPARE(m_editor->caretPosition(), 6 + block.size());
         QVERIFY(!openWindow(QStringLiteral("Form7")));
         QVERIFY(previewLeftAlone(starts));
     }
 
     void appletOpeningState()
     {
-        s->trigger(QStringLiteral("mnujava"));
+        trigger(QStringLiteral("mnujava"));
         QWidget *w = openWindow(QStringLiteral("Form38"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Java Applet "));
@@ -146,7 +143,7 @@ private slots:
         QFETCH(QString, alignment);
         QFETCH(QStringList, fields);
         QFETCH(QString, applet);
-        s->trigger(QStringLiteral("mnujava"));
+        trigger(QStringLiteral("mnujava"));
         QWidget *w = openWindow(QStringLiteral("Form38"));
         QVERIFY(w);
         const QStringList boxes{"txtsource", "txtbaseurl", "txtwidth", "txtheight", "txtmessage"};
@@ -154,16 +151,16 @@ private slots:
             type(w, boxes[i], fields[i]);
         if (!alignment.isEmpty())
             click(w, alignment);
-        s->setSource(QStringLiteral("<html></html>"), 6);
-        QSignalSpy starts(s->preview(), &QWebEngineView::loadStarted);
-        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        setSource(QStringLiteral("<html></html>"), 6);
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         click(w, QStringLiteral("Command1"));
-        QCOMPARE(s->editor()->text(), "<html>" + applet + "</html>");
+        QCOMPARE(m_editor->text(), "<html>" + applet + "</html>");
         QVERIFY(!openWindow(QStringLiteral("Form38")));
         if (applet.isEmpty())
             QVERIFY(previewLeftAlone(starts));
         else
-            QVERIFY(previewRefreshed(*s, loads));
+            QVERIFY(previewRefreshed(m_preview, loads));
     }
 
     void exitWritesNothing_data()
@@ -181,16 +178,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, field);
         QFETCH(QString, exit);
-        s->setSource(QStringLiteral("<html>"), 6);
-        s->trigger(command);
+        setSource(QStringLiteral("<html>"), 6);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         type(w, field, QStringLiteral("typed"));
-        const quint64 writes = s->editor()->previewWrites();
+        const quint64 writes = m_editor->previewWrites();
         click(w, exit);
         QVERIFY(!openWindow(name));
-        QCOMPARE(s->editor()->text(), QStringLiteral("<html>"));
-        QCOMPARE(s->editor()->previewWrites(), writes);
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+        QCOMPARE(m_editor->previewWrites(), writes);
     }
 };
 

@@ -1,11 +1,10 @@
-#include "tests/snippets/snippetsession.h"
+#include "tests/support/controls.h"
 
-using namespace SnippetTest;
+using namespace TestSupport;
 
-class ListsTest : public QObject
+class ListsTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<Session> s;
 
     QString counter(QWidget *w) const { return control<QLabel>(w, QStringLiteral("lblnum"))->text(); }
 
@@ -21,8 +20,6 @@ class ListsTest : public QObject
     }
 
 private slots:
-    void init() { s = std::make_unique<Session>(); }
-    void cleanup() { s.reset(); }
 
     void openingState_data()
     {
@@ -37,7 +34,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, name);
         QFETCH(QString, title);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), title);
@@ -87,20 +84,20 @@ private slots:
         QFETCH(QString, counterAtEnd);
         QFETCH(QString, appended);
         const QString start = QStringLiteral("<html><body>");
-        s->setSource(start, 6);
-        s->trigger(command);
+        setSource(start, 6);
+        trigger(command);
         QWidget *w = openWindow(command == QLatin1String("mnubullet") ? QStringLiteral("Form33")
                                                                      : QStringLiteral("Form34"));
         QVERIFY(w);
         const QString name = w->objectName();
-        QSignalSpy starts(s->preview(), &QWebEngineView::loadStarted);
-        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         for (const QString &item : items) {
-            const QString before = s->editor()->text();
+            const QString before = m_editor->text();
             addItem(w, item);
             // One write at most, at the end; the box is emptied either way.
-            QVERIFY(s->editor()->text().startsWith(before));
-            QCOMPARE(s->editor()->caretPosition(), s->editor()->text() == before ? 6 : 0);
+            QVERIFY(m_editor->text().startsWith(before));
+            QCOMPARE(m_editor->caretPosition(), m_editor->text() == before ? 6 : 0);
             QCOMPARE(fieldText(w, QStringLiteral("txtitem")), QString());
         }
         QCOMPARE(counter(w), counterAtEnd);
@@ -108,20 +105,20 @@ private slots:
 
         if (done) {
             click(w, QStringLiteral("Command2"));
-            QVERIFY(previewRefreshed(*s, loads));
+            QVERIFY(previewRefreshed(m_preview, loads));
         } else {
             w->close();
             QVERIFY(previewLeftAlone(starts));
         }
-        QCOMPARE(s->editor()->text(), start + appended);
+        QCOMPARE(m_editor->text(), start + appended);
         QVERIFY(!openWindow(name));
     }
 
     void reopeningStartsANewList()
     {
-        s->setSource(QString(), 0);
+        setSource(QString(), 0);
         for (const QString &item : {QStringLiteral("Option1:One"), QStringLiteral("Option3:Two")}) {
-            s->trigger(QStringLiteral("mnubullet"));
+            trigger(QStringLiteral("mnubullet"));
             QWidget *w = openWindow(QStringLiteral("Form33"));
             QVERIFY(w);
             QCOMPARE(counter(w), QStringLiteral("1"));
@@ -130,7 +127,7 @@ private slots:
             click(w, QStringLiteral("Command2"));
             QVERIFY(!openWindow(QStringLiteral("Form33")));
         }
-        QCOMPARE(s->editor()->text(), QStringLiteral("<ol><li><p align = 'left'>One</p></li></ol>"
+        QCOMPARE(m_editor->text(), QStringLiteral("<ol><li><p align = 'left'>One</p></li></ol>"
                                                      "<ol><li><p align = 'right'>Two</p></li></ol>"));
     }
 
@@ -151,19 +148,19 @@ private slots:
         QFETCH(QString, numerator);
         QFETCH(QString, denominator);
         QFETCH(QString, fraction);
-        s->trigger(QStringLiteral("mnufraction"));
+        trigger(QStringLiteral("mnufraction"));
         QWidget *w = openWindow(QStringLiteral("Form41"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Fraction Adder"));
         type(w, QStringLiteral("txtnum"), numerator);
         type(w, QStringLiteral("txtdenom"), denominator);
-        s->editor()->SetSourceText(QStringLiteral("<p>SELECTED</p>"));
-        s->editor()->setCaretSelection(3, 8);
-        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        m_editor->SetSourceText(QStringLiteral("<p>SELECTED</p>"));
+        m_editor->setCaretSelection(3, 8);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         click(w, QStringLiteral("Command1"));
-        QCOMPARE(s->editor()->text(), "<p>" + fraction + "</p>");
-        QCOMPARE(s->editor()->caretPosition(), 3 + fraction.size());
-        QVERIFY(previewRefreshed(*s, loads));
+        QCOMPARE(m_editor->text(), "<p>" + fraction + "</p>");
+        QCOMPARE(m_editor->caretPosition(), 3 + fraction.size());
+        QVERIFY(previewRefreshed(m_preview, loads));
         QVERIFY(!openWindow(QStringLiteral("Form41")));
     }
 };

@@ -1,13 +1,12 @@
 // What every snippet window shares: it opens from its menu entry or toolbar
 // button, exists once, and keeps its fields while it is open.
-#include "tests/snippets/snippetsession.h"
+#include "tests/support/controls.h"
 
-using namespace SnippetTest;
+using namespace TestSupport;
 
-class SnippetWindowsTest : public QObject
+class SnippetWindowsTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<Session> s;
 
     static int instances(const QString &name)
     {
@@ -18,8 +17,6 @@ class SnippetWindowsTest : public QObject
     }
 
 private slots:
-    void init() { s = std::make_unique<Session>(); }
-    void cleanup() { s.reset(); }
 
     void openedOnce_data()
     {
@@ -35,6 +32,14 @@ private slots:
         QTest::newRow("&Insert Script") << "mnuInsertScript" << "Form7" << "Insert Script" << "Text1";
         QTest::newRow("toolbar Addscript") << "Addscript" << "Form7" << "Insert Script" << "Text1";
         QTest::newRow("Implement &Java Applet") << "mnujava" << "Form38" << "Java Applet " << "txtsource";
+        QTest::newRow("Add &Image") << "mnuaddimage" << "Form4" << "Add Image" << "txtimgloc";
+        QTest::newRow("toolbar Insertimage") << "Insertimage" << "Form4" << "Add Image" << "txtimgloc";
+        QTest::newRow("Add &Hyperlink") << "mnuaddlink" << "Form8" << "Link Creator" << "txtlinkto";
+        QTest::newRow("toolbar AddHyperLink") << "AddHyperLink" << "Form8" << "Link Creator" << "txtlinkto";
+        QTest::newRow("&Create E-mail Link") << "mnucreateemail" << "Form9" << "E-mail Link Creator" << "txtaddress";
+        QTest::newRow("Add Image Lin&k") << "mnuimagelink" << "Form36" << "Add Image Link" << "Text1";
+        QTest::newRow("Create &Table") << "mnucreatetable" << "Form37" << "Insert Table" << "txtitem";
+        QTest::newRow("toolbar Table") << "Table" << "Form37" << "Insert Table" << "txtitem";
     }
     // A second command brings the open window forward with its fields as
     // they are; once closed, the window comes back fresh.
@@ -44,7 +49,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, field);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -52,14 +57,14 @@ private slots:
         QCOMPARE(w->windowTitle(), caption);
         type(w, field, QStringLiteral("kept"));
 
-        s->trigger(command);
+        trigger(command);
         QCOMPARE(openWindow(name), w);
         QCOMPARE(instances(name), 1);
         QCOMPARE(fieldText(w, field), QStringLiteral("kept"));
 
         w->close();
         QVERIFY(!openWindow(name));
-        s->trigger(command);
+        trigger(command);
         QWidget *fresh = openWindow(name);
         QVERIFY(fresh);
         QCOMPARE(instances(name), 1);
@@ -72,7 +77,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, name);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         const QRect screen = w->screen()->geometry();
@@ -91,6 +96,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::newRow("applet alignment") << "mnujava" << "Form38" << "txtwidth" << "Option2";
         QTest::newRow("list alignment") << "mnubullet" << "Form33" << "txtitem" << "Option1";
+        QTest::newRow("image link alignment") << "mnuimagelink" << "Form36" << "txtlinkto" << "optleft";
     }
     void optionReachedByTabIsSelected()
     {
@@ -98,7 +104,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, from);
         QFETCH(QString, option);
-        s->trigger(command);
+        trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
         w->activateWindow();

@@ -1,11 +1,12 @@
+#include "shell/programfolder.h"
 #include "snippets/textblock.h"
 #include "snippets/textblockwindow.h"
-#include "tests/snippets/snippetsession.h"
+#include "tests/support/controls.h"
 
 #include <QDir>
 #include <QStatusBar>
 
-using namespace SnippetTest;
+using namespace TestSupport;
 using Kind = TextBlockWindow::Kind;
 
 namespace {
@@ -66,17 +67,16 @@ BlockCase fetchBlockCase()
 }
 } // namespace
 
-class TextBlockTest : public QObject
+class TextBlockTest : public EditorTestCase
 {
     Q_OBJECT
-    std::unique_ptr<Session> s;
 
     void setFlagFile(const QByteArray &content) const
     {
         if (content == kNoFile)
-            QFile::remove(s->folder->file(QStringLiteral("TempKill.tsd")));
+            QFile::remove(m_folder->file(QStringLiteral("TempKill.tsd")));
         else
-            s->folder->write(QStringLiteral("TempKill.tsd"), content);
+            m_folder->write(QStringLiteral("TempKill.tsd"), content);
     }
 
     // Fills an open text block window as the user would.
@@ -92,8 +92,6 @@ class TextBlockTest : public QObject
     }
 
 private slots:
-    void init() { s = std::make_unique<Session>(); }
-    void cleanup() { s.reset(); }
 
     // One table of blocks, run through the generator and through "Add Text".
     void blocks_data()
@@ -190,10 +188,10 @@ private slots:
                                                                 : Snippets::Alignment::Left;
         o.text = c.text;
         setFlagFile(c.flagBefore);
-        const TextBlock::Block block = TextBlock::generate(o, TextBlock::readOpenFlag());
+        const TextBlock::Block block = TextBlock::generate(o, OpenBlockFlag::read());
         QCOMPARE(describe(block), c.steps);
-        QVERIFY(TextBlock::writeOpenFlag(block.leftOpen).isEmpty());
-        QCOMPARE(s->flagFile(), c.flagAfter);
+        QVERIFY(OpenBlockFlag::write(block.leftOpen).ok());
+        QCOMPARE(flagFile(), c.flagAfter);
     }
 
     // The same blocks typed into "Add Text": each piece its own write at the
@@ -204,23 +202,23 @@ private slots:
     {
         const BlockCase c = fetchBlockCase();
         setFlagFile(c.flagBefore);
-        s->trigger(QStringLiteral("mnuaddtext"));
+        trigger(QStringLiteral("mnuaddtext"));
         QWidget *w = openWindow(QStringLiteral("Form2"));
         QVERIFY(w);
         fill(w, c.ticked, c.size, c.alignment, c.text);
         // The user may move the caret while the window is open.
-        s->setSource(QStringLiteral("<html></html>"), 6);
-        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
-        const quint64 writesBefore = s->editor()->previewWrites();
+        setSource(QStringLiteral("<html></html>"), 6);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
+        const quint64 writesBefore = m_editor->previewWrites();
 
         click(w, QStringLiteral("cmdaddtext"));
 
         const QString block = written(c.steps);
-        QCOMPARE(s->editor()->text(), QStringLiteral("<html>") + block + QStringLiteral("</html>"));
-        QCOMPARE(s->editor()->caretPosition(), 6 + block.size());
-        QCOMPARE(s->editor()->previewWrites() - writesBefore, quint64(changingWrites(c.steps)));
-        QCOMPARE(s->flagFile(), c.flagAfter);
-        QVERIFY(previewRefreshed(*s, loads));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>") + block + QStringLiteral("</html>"));
+        QCOMPARE(m_editor->caretPosition(), 6 + block.size());
+        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(changingWrites(c.steps)));
+        QCOMPARE(flagFile(), c.flagAfter);
+        QVERIFY(previewRefreshed(m_preview, loads));
         QVERIFY(!openWindow(QStringLiteral("Form2")));
     }
 
@@ -228,15 +226,15 @@ private slots:
     // the window closes as usual, and the status bar says what failed.
     void unwritableFlagFile()
     {
-        QVERIFY(QDir(s->folder->path()).mkdir(QStringLiteral("TempKill.tsd")));
-        s->setSource(QString(), 0);
-        QWidget *w = TextBlockWindow::open(*s->window, Kind::AddText);
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("TempKill.tsd")));
+        setSource(QString(), 0);
+        QWidget *w = TextBlockWindow::open(*m_window, Kind::AddText);
         click(w, QStringLiteral("chknoending"));
         type(w, QStringLiteral("txttext"), QStringLiteral("Hello"));
         click(w, QStringLiteral("cmdaddtext"));
-        QCOMPARE(s->editor()->text(), QStringLiteral("<p align = 'left'>Hello"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<p align = 'left'>Hello"));
         QVERIFY(!openWindow(QStringLiteral("Form2")));
-        QVERIFY(s->window->statusBar()->currentMessage().contains(QStringLiteral("TempKill.tsd")));
+        QVERIFY(m_window->notice(QStringLiteral("TempKill.tsd")).contains(QStringLiteral("TempKill.tsd")));
     }
 
     void openingState_data()
@@ -263,7 +261,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, addCaption);
         QFETCH(bool, wizard);
-        QWidget *w = TextBlockWindow::open(*s->window, kind);
+        QWidget *w = TextBlockWindow::open(*m_window, kind);
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(openWindow(name), w);
@@ -335,23 +333,23 @@ private slots:
         QFETCH(QString, expected);
         setFlagFile("0\r\n");
         QStringList calls;
-        TextBlockWindow::Hooks hooks;
+        SnippetWindow::Links hooks;
         hooks.finish = [&](MainWindow &main) {
-            QCOMPARE(&main, s->window.get());
+            QCOMPARE(&main, m_window.get());
             // The block and the flag are complete when the page moves on.
-            calls << "finish:" + s->editor()->text() + ":" + QString::fromLatin1(s->flagFile());
+            calls << "finish:" + m_editor->text() + ":" + QString::fromLatin1(flagFile());
         };
         hooks.back = [&](MainWindow &) { calls << QStringLiteral("back"); };
-        QWidget *w = TextBlockWindow::open(*s->window, kind, hooks);
+        QWidget *w = TextBlockWindow::open(*m_window, kind, hooks);
         const QString name = w->objectName();
         fill(w, {QStringLiteral("chkBold")}, TextBlock::Options::defaultSize(), QStringLiteral("Optcenter"),
              QStringLiteral("Hi"));
-        s->setSource(QStringLiteral("<html></html>"), 6);
-        QSignalSpy loads(s->preview(), &QWebEngineView::loadFinished);
+        setSource(QStringLiteral("<html></html>"), 6);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         click(w, QStringLiteral("cmdaddtext"));
-        QCOMPARE(s->editor()->text(), expected);
+        QCOMPARE(m_editor->text(), expected);
         QCOMPARE(calls, QStringList{"finish:" + expected + ":0\r\n"});
-        QVERIFY(previewRefreshed(*s, loads));
+        QVERIFY(previewRefreshed(m_preview, loads));
         QVERIFY(!openWindow(name));
     }
 
@@ -368,16 +366,16 @@ private slots:
         setFlagFile("1\r\n");
         int finished = 0;
         int backs = 0;
-        QWidget *w = TextBlockWindow::open(*s->window, kind, {[&](MainWindow &) { ++finished; },
+        QWidget *w = TextBlockWindow::open(*m_window, kind, {[&](MainWindow &) { ++finished; },
                                                               [&](MainWindow &) { ++backs; }});
         const QString name = w->objectName();
         type(w, QStringLiteral("txttext"), QStringLiteral("Unused"));
-        s->setSource(QStringLiteral("<html>"), 3);
+        setSource(QStringLiteral("<html>"), 3);
         click(w, QStringLiteral("Command1"));
         QCOMPARE(backs, 1);
         QCOMPARE(finished, 0);
-        QCOMPARE(s->editor()->text(), QStringLiteral("<html>"));
-        QCOMPARE(s->flagFile(), QByteArray("1\r\n"));
+        QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
+        QCOMPARE(flagFile(), QByteArray("1\r\n"));
         QVERIFY(!openWindow(name));
     }
 
@@ -396,22 +394,22 @@ private slots:
         QFETCH(Kind, next);
         QFETCH(QString, expected);
         setFlagFile("0\r\n");
-        s->setSource(QString(), 0);
-        s->trigger(QStringLiteral("mnuaddtext"));
+        setSource(QString(), 0);
+        trigger(QStringLiteral("mnuaddtext"));
         QWidget *first = openWindow(QStringLiteral("Form2"));
         QVERIFY(first);
         fill(first, {QStringLiteral("chknoending")}, TextBlock::Options::defaultSize(), QStringLiteral("Optleft"),
              QStringLiteral("Hello"));
         click(first, QStringLiteral("cmdaddtext"));
-        QCOMPARE(s->flagFile(), QByteArray("1\r\n"));
+        QCOMPARE(flagFile(), QByteArray("1\r\n"));
         QTRY_VERIFY(!openWindow(QStringLiteral("Form2")));
 
         // The caret stands at the end, so both targets write there.
-        QWidget *second = TextBlockWindow::open(*s->window, next);
+        QWidget *second = TextBlockWindow::open(*m_window, next);
         type(second, QStringLiteral("txttext"), QStringLiteral("World"));
         click(second, QStringLiteral("cmdaddtext"));
-        QCOMPARE(s->editor()->text(), expected);
-        QCOMPARE(s->flagFile(), QByteArray("0\r\n"));
+        QCOMPARE(m_editor->text(), expected);
+        QCOMPARE(flagFile(), QByteArray("0\r\n"));
     }
 };
 

@@ -5,8 +5,10 @@
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -36,10 +39,11 @@ void initMain()
 ProgramFolderSandbox::ProgramFolderSandbox()
 {
     const QDir source(QStringLiteral(TAGSMITH_RESOURCES_DIR));
-    for (const char *name : {"Tagsmith Reference.html", "QVTR.txt", "TIPOFDAY.TXT"})
-        QFile::copy(source.filePath(QString::fromLatin1(name)), m_dir.filePath(QString::fromLatin1(name)));
+    for (const QString &name : ShippedFile::All)
+        QFile::copy(source.filePath(name), m_dir.filePath(name));
     qputenv("TAGSMITH_PROGRAM_FOLDER", m_dir.path().toUtf8());
     ProgramFolder::init();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
 }
 
 ProgramFolderSandbox::~ProgramFolderSandbox()
@@ -47,19 +51,33 @@ ProgramFolderSandbox::~ProgramFolderSandbox()
     qunsetenv("TAGSMITH_PROGRAM_FOLDER");
 }
 
-QByteArray ProgramFolderSandbox::read(const QString &name) const
+QByteArray fileBytes(const QString &path)
 {
-    QFile f(file(name));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return f.readAll();
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray ProgramFolderSandbox::read(const QString &name) const
+{
+    return fileBytes(file(name));
+}
+
 void ProgramFolderSandbox::write(const QString &name, const QByteArray &bytes) const
 {
-    QFile f(file(name));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    writeFile(file(name), bytes);
 }
 
 struct ModalAnswers::State
@@ -70,7 +88,19 @@ struct ModalAnswers::State
     QStringList titles;
     QStringList texts;
     QTimer timer;
+
+    // Still expecting a modal widget, or still answering one.
+    bool claims(QWidget *modal) const { return timer.isActive() || modal == last; }
 };
+
+namespace {
+// Every ModalAnswers alive, so that the guard leaves their modals alone.
+QList<const ModalAnswers::State *> &liveAnswers()
+{
+    static QList<const ModalAnswers::State *> live;
+    return live;
+}
+} // namespace
 
 namespace {
 QString modalText(QWidget *modal)
@@ -110,9 +140,13 @@ ModalAnswers::ModalAnswers(QList<Action> actions, int deadlineMs) : m_state(std:
         action(modal);
     });
     m_state->timer.start();
+    liveAnswers().append(m_state.get());
 }
 
-ModalAnswers::~ModalAnswers() = default;
+ModalAnswers::~ModalAnswers()
+{
+    liveAnswers().removeOne(m_state.get());
+}
 
 int ModalAnswers::answered() const
 {
@@ -184,8 +218,40 @@ ModalAnswers::Action chooseFile(const QString &path)
     };
 }
 
+struct UnexpectedModalGuard::State
+{
+    QTimer timer;
+    QStringList closed;
+};
+
+UnexpectedModalGuard::UnexpectedModalGuard() : m_state(std::make_unique<State>())
+{
+    State *state = m_state.get();
+    m_state->timer.setInterval(50);
+    QObject::connect(&m_state->timer, &QTimer::timeout, [state] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const ModalAnswers::State *answers : liveAnswers()) {
+            if (answers->claims(modal))
+                return;
+        }
+        state->closed << modal->windowTitle() + QStringLiteral(": ") + modalText(modal);
+        pressCancel()(modal);
+    });
+    m_state->timer.start();
+}
+
+UnexpectedModalGuard::~UnexpectedModalGuard() = default;
+
+QStringList UnexpectedModalGuard::closed() const
+{
+    return m_state->closed;
+}
+
 void EditorTestCase::init()
 {
+    m_guard = std::make_unique<UnexpectedModalGuard>();
     m_folder = std::make_unique<ProgramFolderSandbox>();
     reopenWindow();
 }
@@ -205,6 +271,28 @@ void EditorTestCase::cleanup()
     // The window goes first: it may still write into the folder.
     m_window.reset();
     m_folder.reset();
+    const QStringList unexpected = m_guard->closed();
+    m_guard.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("unexpected modal widgets: ") +
+                                              unexpected.join(QStringLiteral(" | "))));
+}
+
+void EditorTestCase::trigger(const QString &actionName) const
+{
+    QAction *action = m_window->findChild<QAction *>(actionName);
+    QVERIFY2(action, qPrintable(actionName));
+    action->trigger();
+}
+
+void EditorTestCase::setSource(const QString &text, int caret) const
+{
+    m_editor->SetSourceText(text);
+    m_editor->setCaretSelection(caret, 0);
+}
+
+QByteArray EditorTestCase::flagFile() const
+{
+    return m_folder->read(QStringLiteral("TempKill.tsd"));
 }
 
 QByteArray EditorTestCase::previewCopy() const

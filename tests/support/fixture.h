@@ -19,8 +19,17 @@ namespace TestSupport {
 // the application object exists.
 void initMain();
 
+// The whole content of a file, or "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString &path);
+// Writes the bytes as the whole file; false when that fails.
+bool writeFile(const QString &path, const QByteArray &bytes);
+// Every name in a folder, hidden ones included, in order.
+QStringList folderEntries(const QString &folder);
+
 // A temporary program folder, set as the program's folder for as long as the
-// object lives; the shipped files are copied into it.
+// object lives; the shipped files are copied into it. The per-user settings
+// store goes to a temporary folder of its own as well: test mode alone would
+// still keep it in the home folder, shared by every run.
 class ProgramFolderSandbox
 {
 public:
@@ -30,9 +39,11 @@ public:
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QByteArray read(const QString &name) const;
     void write(const QString &name, const QByteArray &bytes) const;
+    QString settingsFolder() const { return m_settings.path(); }
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
 };
 
 // Answers the modal widgets (prompts, questions, messages, file dialogs)
@@ -51,8 +62,9 @@ public:
     QStringList titles() const;
     QStringList texts() const;
 
-private:
     struct State;
+
+private:
     std::shared_ptr<State> m_state;
 };
 
@@ -62,17 +74,39 @@ ModalAnswers::Action pressCancel();                     // Cancel, or close the 
 ModalAnswers::Action pressButton(const QString &label); // "&Yes", "&No", "OK" ...
 ModalAnswers::Action chooseFile(const QString &path);   // file dialog: name, accept
 
+// While it lives, any modal widget that comes up when no ModalAnswers is
+// waiting for one is closed at once (rejected) and remembered, so that a test
+// fails with its title and text instead of hanging on it.
+class UnexpectedModalGuard
+{
+public:
+    UnexpectedModalGuard();
+    ~UnexpectedModalGuard();
+    // "title: text" of each modal widget closed so far.
+    QStringList closed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // The usual start of a test of the main window: for every test function a
-// shown MainWindow in its own temporary program folder. A test class that
-// needs more in its init() or cleanup() calls these first.
+// shown MainWindow in its own temporary program folder, and a guard against
+// unexpected modal widgets. A test class that needs more in its init() or
+// cleanup() calls these first.
 class EditorTestCase : public QObject
 {
     Q_OBJECT
 protected:
     QByteArray previewCopy() const;
+    QByteArray flagFile() const;
     // A new main window in the same program folder, as a new start of the
     // program would make it.
     void reopenWindow();
+    // Runs a menu entry or toolbar button as the user would.
+    void trigger(const QString &actionName) const;
+    // The source text with the caret placed in it.
+    void setSource(const QString &text, int caret) const;
 
     std::unique_ptr<ProgramFolderSandbox> m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -82,6 +116,9 @@ protected:
 protected slots:
     void init();
     void cleanup();
+
+private:
+    std::unique_ptr<UnexpectedModalGuard> m_guard;
 };
 
 // Processes events until the condition holds or the time is up.

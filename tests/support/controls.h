@@ -1,7 +1,7 @@
 #pragma once
 
-// A main window in its own program folder, and the means to drive the
-// snippet windows it opens through their controls, found by objectName.
+// Driving the program's windows as a user would: controls found by their
+// objectName, clicked and typed into.
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
@@ -9,7 +9,6 @@
 #include "tests/support/fixture.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,41 +19,8 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <memory>
 
-namespace SnippetTest {
-
-struct Session
-{
-    Session() : folder(std::make_unique<TestSupport::ProgramFolderSandbox>()), window(std::make_unique<MainWindow>())
-    {
-        window->show();
-    }
-
-    SourceEditor *editor() const { return window->editor(); }
-    Preview *preview() const { return window->preview(); }
-
-    // Runs a menu entry or toolbar button as the user would.
-    void trigger(const QString &actionName) const
-    {
-        QAction *action = window->findChild<QAction *>(actionName);
-        QVERIFY2(action, qPrintable(actionName));
-        action->trigger();
-    }
-
-    // The source text with the caret placed in it.
-    void setSource(const QString &text, int caret) const
-    {
-        editor()->SetSourceText(text);
-        editor()->setCaretSelection(caret, 0);
-    }
-
-    QByteArray flagFile() const { return folder->read(QStringLiteral("TempKill.tsd")); }
-
-    // Declared first so it is removed last, after the windows.
-    std::unique_ptr<TestSupport::ProgramFolderSandbox> folder;
-    std::unique_ptr<MainWindow> window;
-};
+namespace TestSupport {
 
 // The open window of that name, or nullptr.
 inline QWidget *openWindow(const QString &name)
@@ -144,11 +110,11 @@ inline QStringList labelTexts(QWidget *window)
 
 // Whether the preview was sent to the preview copy: it navigates there and
 // finishes loading it.
-inline bool previewRefreshed(const Session &s, QSignalSpy &loads)
+inline bool previewRefreshed(const Preview *preview, QSignalSpy &loads)
 {
-    if (!TestSupport::waitFor([&] { return !loads.isEmpty(); }, 20000))
+    if (!waitFor([&] { return !loads.isEmpty(); }, 20000))
         return false;
-    return s.preview()->url() == Preview::previewCopyUrl();
+    return preview->url() == Preview::previewCopyUrl();
 }
 
 // Whether the preview was left alone: no load starts for a while. A load
@@ -159,4 +125,4 @@ inline bool previewLeftAlone(QSignalSpy &starts)
     return starts.isEmpty();
 }
 
-} // namespace SnippetTest
+} // namespace TestSupport

@@ -1,4 +1,4 @@
-#include "shell/directinserts.h"
+#include "snippets/directinserts.h"
 
 #include "shell/mainwindow.h"
 #include "shell/preview.h"

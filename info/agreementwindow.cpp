@@ -1,0 +1,94 @@
+#include "info/agreementwindow.h"
+
+#include "info/infokit.h"
+#include "shell/mainwindow.h"
+#include "shell/programfolder.h"
+#include "shell/textfile.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using WindowKit::twips;
+
+const QString AgreementWindow::name = QStringLiteral("Form32");
+const QString AgreementWindow::agreementTextFile = QStringLiteral("QVTR.txt");
+const QString AgreementWindow::agreementFile = QStringLiteral("agreement.tsd");
+
+AgreementWindow *AgreementWindow::open(MainWindow &main)
+{
+    return WindowKit::Registry::instance().show<AgreementWindow>(name, [&] { return new AgreementWindow(main); });
+}
+
+AgreementWindow::AgreementWindow(MainWindow &main)
+    : ToolWindow(name, QStringLiteral("Login Agreement"), 4680, 6735, &main), m_main(main)
+{
+    auto *title =
+        InfoKit::titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Quorvel Consumer Agreement"), 4695, 1095);
+    auto *intro = InfoKit::label(this, QStringLiteral("Label2"),
+                                 QStringLiteral("Below is an agreement that I recommend you read. If you do not "
+                                                "agree, please click the \"I do not agree\" button."));
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A read-only box still lets the keyboard select and scroll.
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    auto *disagree = InfoKit::button(this, QStringLiteral("Command2"), QStringLiteral("I Do Not Agree"));
+    auto *agree = InfoKit::button(this, QStringLiteral("Command1"), QStringLiteral("I Agree"));
+    for (QPushButton *b : {disagree, agree})
+        b->setMinimumSize(WindowKit::twipsSize(1695, 495));
+    connect(agree, &QPushButton::clicked, this, &AgreementWindow::agree);
+    connect(disagree, &QPushButton::clicked, this, &AgreementWindow::disagree);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(disagree);
+    buttons->addStretch();
+    buttons->addWidget(agree);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, twips(105));
+    layout->setSpacing(twips(105));
+    layout->addWidget(title);
+    layout->addWidget(intro);
+    layout->addWidget(m_text, 1);
+    layout->addLayout(buttons);
+
+    loadText();
+}
+
+QString AgreementWindow::unreadableNotice(const Outcome &read)
+{
+    return noticeText(QStringLiteral("The agreement text could not be read from %1"), read);
+}
+
+void AgreementWindow::loadText()
+{
+    const QString path = ProgramFolder::shippedPath(agreementTextFile);
+    QString text;
+    const Outcome read = TextFile::read(path, &text);
+    // Without its text the window still opens and the program goes on; the
+    // box says what is missing where.
+    m_text->setPlainText(read.ok() ? text : unreadableNotice(read));
+}
+
+void AgreementWindow::agree()
+{
+    // Written with its bare name: it lands in the working folder.
+    const Outcome written = TextFile::write(agreementFile, QStringLiteral("Yes"));
+    if (!written.ok())
+        m_main.showNotice(ProgramFolder::stateFileNotice(written));
+    WindowKit::bringToFront(&m_main);
+    close();
+}
+
+void AgreementWindow::disagree()
+{
+    m_main.endAtOnce();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/outcome.h"
+#include "shell/windowkit.h"
+
+class MainWindow;
+class QPlainTextEdit;
+
+// `Form32` "Login Agreement": the agreement text that ships beside the
+// program, accepted with "I Agree" (which records it in the working folder)
+// or declined with "I Do Not Agree" (which ends the program at once).
+class AgreementWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    static const QString name;
+    static const QString agreementTextFile; // beside the program
+    static const QString agreementFile;     // in the working folder
+
+    static AgreementWindow *open(MainWindow &main);
+
+    // What the box shows when the agreement text cannot be read.
+    static QString unreadableNotice(const Outcome &read);
+
+private:
+    explicit AgreementWindow(MainWindow &main);
+    void loadText();
+    void agree();
+    void disagree();
+
+    MainWindow &m_main;
+    QPlainTextEdit *m_text = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "snippets/pagepropertieswindow.h"
+
+#include "snippets/imagefile.h"
+#include "snippets/snippetkit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const PagePropertiesWindow::Page &PagePropertiesWindow::page(Kind kind)
+{
+    static const Page pages[] = {
+        {"Form3", "Set Properties", "Set properties", Target::Caret, true, false},
+        {"Form12", "Set Attributes", "Next >>", Target::End, false, true},
+    };
+    return pages[static_cast<int>(kind)];
+}
+
+PagePropertiesWindow *PagePropertiesWindow::open(MainWindow &main, Kind kind, Links links)
+{
+    const Page &p = page(kind);
+    return WindowKit::Registry::instance().show<PagePropertiesWindow>(
+        p.name, [&] { return new PagePropertiesWindow(main, p, std::move(links)); });
+}
+
+PagePropertiesWindow::PagePropertiesWindow(MainWindow &main, const Page &page, Links links)
+    : SnippetWindow(main, page.name, page.caption, 6600, 4800, std::move(links)), m_page(page),
+      m_files(new ImageOperations(this))
+{
+    using namespace SnippetKit;
+    const LabelledBox rows[] = {
+        labelledBox(this, QStringLiteral("Label1"),
+                    QStringLiteral("Title (appears in the top bar, i.e. (your title) - (browser)."),
+                    QStringLiteral("txttitle")),
+        labelledBox(this, QStringLiteral("Label2"), QStringLiteral("Background color."), QStringLiteral("txtbcolor")),
+        labelledBox(this, QStringLiteral("Label3"), QStringLiteral("Text color."), QStringLiteral("txttextcolor")),
+        labelledBox(this, QStringLiteral("Label4"), QStringLiteral("Link color."), QStringLiteral("txtlinkcolor")),
+        labelledBox(this, QStringLiteral("label5"), QStringLiteral("Visited link color."),
+                    QStringLiteral("txtvisitedlinkcolor")),
+        labelledBox(this, QStringLiteral("Label6"), QStringLiteral("Active link color."), QStringLiteral("txtalink")),
+        labelledBox(this, QStringLiteral("Label7"), QStringLiteral("Background sound location."),
+                    QStringLiteral("txtbgsound")),
+        labelledBox(this, QStringLiteral("Label8"), QStringLiteral("Background image location."),
+                    QStringLiteral("txtbgimage")),
+    };
+    m_title = rows[0].box;
+    m_background = rows[1].box;
+    m_text = rows[2].box;
+    m_link = rows[3].box;
+    m_visitedLink = rows[4].box;
+    m_activeLink = rows[5].box;
+    m_sound = rows[6].box;
+    m_image = rows[7].box;
+
+    auto *findSound = button(this, QStringLiteral("Command2"), QStringLiteral("Find Sound"));
+    auto *findImage = button(this, QStringLiteral("Command1"), QStringLiteral("Find Image"));
+    connect(findSound, &QPushButton::clicked, this, [this] { m_files->FindImageLocation(m_sound); });
+    connect(findImage, &QPushButton::clicked, this, [this] { m_files->FindImageLocation(m_image); });
+
+    auto *set = button(this, QStringLiteral("cmdSet"), page.setCaption);
+    connect(set, &QPushButton::clicked, this, &PagePropertiesWindow::setProperties);
+
+    auto *fieldsGrid = new QGridLayout;
+    int row = 0;
+    for (const LabelledBox &pair : rows) {
+        fieldsGrid->addWidget(pair.label, row, 0);
+        fieldsGrid->addWidget(pair.box, row, 1);
+        ++row;
+    }
+    // The find buttons stand small at the right of their boxes.
+    fieldsGrid->addWidget(findSound, 6, 2);
+    fieldsGrid->addWidget(findImage, 7, 2);
+    fieldsGrid->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    if (page.wizard) {
+        auto *back = button(this, QStringLiteral("Command3"), QStringLiteral("<< Back"));
+        connect(back, &QPushButton::clicked, this, [this] { goBack(); });
+        buttons->addWidget(back);
+        buttons->addStretch();
+        buttons->addWidget(set);
+    } else {
+        buttons->addWidget(set, 1);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fieldsGrid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+PageAttributes::Fields PagePropertiesWindow::fields() const
+{
+    PageAttributes::Fields f;
+    f.title = m_title->text();
+    f.background = m_background->text();
+    f.text = m_text->text();
+    f.link = m_link->text();
+    f.visitedLink = m_visitedLink->text();
+    f.activeLink = m_activeLink->text();
+    f.sound = m_sound->text();
+    f.image = m_image->text();
+    return f;
+}
+
+void PagePropertiesWindow::setProperties()
+{
+    // Nine writes, as nine changes of the source.
+    for (const QString &piece : PageAttributes::pieces(fields()))
+        write(m_page.target, piece);
+    if (m_page.refreshAfterwards)
+        refreshPreview();
+    finish();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shell/windowkit.h"
+
+#include <functional>
+
+class MainWindow;
+
+// Base of every window that writes into the page: the snippet windows and
+// the wizard's pages. It holds the main window and gives the window what it
+// needs of it (the editor operations, the preview, the status bar), and the
+// links that let the window serve as a page of a chain: what runs after its
+// work is done and on "<< Back".
+class SnippetWindow : public WindowKit::ToolWindow
+{
+    Q_OBJECT
+public:
+    // Where a window puts what it writes into the page source.
+    enum class Target { Caret, End };
+
+    // What the window that opened this one wants after its work (the table
+    // builder counts a finished cell, a wizard page shows the next page) and
+    // on "<< Back" (a wizard page shows the one before).
+    struct Links
+    {
+        std::function<void(MainWindow &)> finish;
+        std::function<void(MainWindow &)> back;
+    };
+
+protected:
+    SnippetWindow(MainWindow &main, const QString &name, const QString &caption, int widthTwips, int heightTwips,
+                  Links links = {});
+
+    MainWindow &main() const { return m_main; }
+
+    // The editor operations: at the caret (replacing the selection) or at
+    // the end of the source.
+    void write(Target target, const QString &snippet);
+    // The preview goes to the preview copy, or reloads what it shows.
+    void refreshPreview();
+    void reloadShownPage();
+    // A line in the main window's status bar.
+    void notice(const QString &text);
+
+    // Runs the finish link, then closes the window unless it is to stay.
+    enum class Then { Close, StayOpen };
+    void finish(Then then = Then::Close);
+    // Runs the back link, then closes the window unless it is to stay.
+    void goBack(Then then = Then::Close);
+
+private:
+    MainWindow &m_main;
+    Links m_links;
+};

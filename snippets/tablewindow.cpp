@@ -1,0 +1,233 @@
+#include "snippets/tablewindow.h"
+
+#include "shell/mainwindow.h"
+#include "shell/sourceeditor.h"
+#include "snippets/imagewindows.h"
+#include "snippets/textblockwindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+// A list of the numbers "0" to "20", one item high. Choosing an item, with
+// the mouse or the keys, adds one more item at the end: the number chosen
+// plus one. That is how the user reaches numbers above 20.
+class NumberList : public QListWidget
+{
+public:
+    NumberList(QWidget *parent, const QString &name) : QListWidget(parent)
+    {
+        setObjectName(name);
+        for (int n = 0; n <= 20; ++n)
+            addItem(QString::number(n));
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setCurrentRow(-1);
+        setFixedHeight(sizeHintForRow(0) + 2 * frameWidth());
+        connect(this, &QListWidget::itemClicked, this, &NumberList::grow);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QListWidgetItem *before = currentItem();
+        QListWidget::keyPressEvent(event);
+        if (currentItem() && currentItem() != before)
+            grow(currentItem());
+    }
+
+private:
+    void grow(QListWidgetItem *item)
+    {
+        addItem(QString::number(item->text().toInt() + 1));
+    }
+};
+
+// The text of a list's chosen item; empty while none is chosen.
+QString chosen(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.constFirst()->text();
+}
+} // namespace
+
+TableWindow *TableWindow::open(MainWindow &main)
+{
+    return WindowKit::Registry::instance().show<TableWindow>(QLatin1String(kName),
+                                                             [&] { return new TableWindow(main); });
+}
+
+bool TableWindow::fillCellText(const QString &text)
+{
+    auto *table = qobject_cast<TableWindow *>(WindowKit::Registry::instance().find(QLatin1String(kName)));
+    if (!table)
+        return false;
+    table->m_item->setText(text);
+    return true;
+}
+
+void TableWindow::finishCell(MainWindow &main)
+{
+    main.editor()->InsertAtCaret(TableMarkup::cellEnd());
+    auto *table = qobject_cast<TableWindow *>(WindowKit::Registry::instance().find(QLatin1String(kName)));
+    if (table && table->m_columns == 0) {
+        table->m_columns = 1;
+        table->showCounters();
+    }
+}
+
+TableWindow::TableWindow(MainWindow &main) : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Insert Table"), 6000, 6600)
+{
+    // The table is begun at once, whatever the user does next.
+    write(Target::Caret, TableMarkup::opening());
+
+    using namespace SnippetKit;
+    auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Insert Table"));
+    auto *prompt = label(this, QStringLiteral("Label2"),
+                         QStringLiteral("Please enter in the text/code you wish to appear in that cell"));
+    m_item = lineBox(this, QStringLiteral("txtitem"));
+    prompt->setBuddy(m_item);
+    auto *newRowButton = button(this, QStringLiteral("cmdnewrow"), QStringLiteral("New Row"));
+    auto *addTextButton = button(this, QStringLiteral("Command4"), QStringLiteral("Add Text"));
+    auto *addImageButton = button(this, QStringLiteral("cmdaddimage"), QStringLiteral("Add Image"));
+    auto *moreButton = button(this, QStringLiteral("Command5"), QStringLiteral("More Options"));
+    m_alignment = new AlignmentFrame(this, QStringLiteral("Alignment"),
+                                     {AlignmentFrame::Option{QStringLiteral("Option1"), QStringLiteral("Left")},
+                                      AlignmentFrame::Option{QStringLiteral("Option2"), QStringLiteral("Center")},
+                                      AlignmentFrame::Option{QStringLiteral("Option3"), QStringLiteral("Right")}},
+                                     AlignmentFrame::Option{QStringLiteral("Option4"),
+                                                            QStringLiteral("Do not paragraph it.")});
+    auto *borderLabel = label(this, QStringLiteral("Label6"), QStringLiteral("Border Size"));
+    m_border = new NumberList(this, QStringLiteral("lstborder"));
+    m_setProperties = button(this, QStringLiteral("Command3"), QStringLiteral("Set Properties"));
+    auto *paddingLabel = label(this, QStringLiteral("Label7"), QStringLiteral("Cell Padding"));
+    m_padding = new NumberList(this, QStringLiteral("lstcellpadding"));
+    auto *rowsLabel = label(this, QStringLiteral("Label3"), QStringLiteral("Rows:"));
+    m_rowCounter = label(this, QStringLiteral("lblrows"), QString());
+    auto *spacingLabel = label(this, QStringLiteral("Label8"), QStringLiteral("Cell Spacing"));
+    m_spacing = new NumberList(this, QStringLiteral("lstcellspacing"));
+    auto *columnsLabel = label(this, QStringLiteral("Label4"), QStringLiteral("Columns:"));
+    m_columnCounter = label(this, QStringLiteral("lblcolumns"), QString());
+    auto *exitButton = button(this, QStringLiteral("Command2"), QStringLiteral("Exit"));
+    auto *completeButton = button(this, QStringLiteral("Command1"), QStringLiteral("Complete"));
+    borderLabel->setBuddy(m_border);
+    paddingLabel->setBuddy(m_padding);
+    spacingLabel->setBuddy(m_spacing);
+    showCounters();
+
+    connect(newRowButton, &QPushButton::clicked, this, &TableWindow::newRow);
+    connect(addTextButton, &QPushButton::clicked, this, &TableWindow::addText);
+    connect(addImageButton, &QPushButton::clicked, this,
+            [this] { ImageWindow::open(this->main(), ImageWindow::Kind::TableImage); });
+    connect(moreButton, &QPushButton::clicked, this, &TableWindow::moreOptions);
+    connect(m_setProperties, &QPushButton::clicked, this, &TableWindow::setProperties);
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(completeButton, &QPushButton::clicked, this, &TableWindow::complete);
+
+    auto *cellButtons = new QGridLayout;
+    cellButtons->addWidget(newRowButton, 0, 0);
+    cellButtons->addWidget(addTextButton, 0, 1);
+    cellButtons->addWidget(addImageButton, 0, 2);
+    cellButtons->addWidget(moreButton, 1, 1);
+    auto *properties = new QGridLayout;
+    properties->addWidget(borderLabel, 0, 0);
+    properties->addWidget(m_border, 0, 1);
+    properties->addWidget(m_setProperties, 0, 2, 1, 2);
+    properties->addWidget(paddingLabel, 1, 0);
+    properties->addWidget(m_padding, 1, 1);
+    properties->addWidget(rowsLabel, 1, 2);
+    properties->addWidget(m_rowCounter, 1, 3);
+    properties->addWidget(spacingLabel, 2, 0);
+    properties->addWidget(m_spacing, 2, 1);
+    properties->addWidget(columnsLabel, 2, 2);
+    properties->addWidget(m_columnCounter, 2, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(exitButton);
+    bottom->addStretch();
+    bottom->addWidget(completeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(prompt);
+    layout->addWidget(m_item);
+    layout->addLayout(cellButtons);
+    layout->addWidget(m_alignment);
+    layout->addLayout(properties);
+    layout->addStretch();
+    layout->addLayout(bottom);
+
+    // The window opens with the focus on "Left", which selects it: one
+    // alignment is always chosen. Selecting it here does not wait for the
+    // window to become active.
+    QRadioButton *left = m_alignment->option(Snippets::Alignment::Left);
+    left->setFocus();
+    left->click();
+}
+
+TableMarkup::Alignment TableWindow::chosenAlignment() const
+{
+    if (const auto alignment = m_alignment->selected()) {
+        switch (*alignment) {
+        case Snippets::Alignment::Left:
+            return TableMarkup::Alignment::Left;
+        case Snippets::Alignment::Center:
+            return TableMarkup::Alignment::Center;
+        case Snippets::Alignment::Right:
+            return TableMarkup::Alignment::Right;
+        }
+    }
+    return TableMarkup::Alignment::None;
+}
+
+void TableWindow::setProperties()
+{
+    const TableMarkup::Alignment alignment = chosenAlignment();
+    write(Target::Caret,
+          TableMarkup::properties(alignment, chosen(m_border), chosen(m_padding), chosen(m_spacing)));
+    m_alignmentWord = alignment;
+    // The table has its properties once.
+    m_setProperties->setEnabled(false);
+}
+
+void TableWindow::addText()
+{
+    write(Target::Caret, TableMarkup::cell(m_item->text()));
+    m_item->clear();
+    // Only the cells of the first row count as columns.
+    if (!m_firstRowDone) {
+        ++m_columns;
+        showCounters();
+    }
+}
+
+void TableWindow::newRow()
+{
+    write(Target::Caret, TableMarkup::newRow());
+    ++m_rows;
+    m_firstRowDone = true;
+    showCounters();
+}
+
+void TableWindow::moreOptions()
+{
+    write(Target::Caret, TableMarkup::cellStart());
+    TextBlockWindow::open(main(), TextBlockWindow::Kind::TableCell, {&TableWindow::finishCell, {}});
+}
+
+void TableWindow::complete()
+{
+    write(Target::Caret, TableMarkup::closing(m_alignmentWord));
+    refreshPreview();
+    close();
+}
+
+void TableWindow::showCounters()
+{
+    m_rowCounter->setText(QString::number(m_rows));
+    m_columnCounter->setText(QString::number(m_columns));
+}

@@ -1,0 +1,355 @@
+// A run that is killed leaves its page behind, and the next start offers it;
+// a run that ends normally leaves nothing to offer; two copies at once keep
+// out of each other's state files. The other copy of the program is this
+// test program started again in a role (see runCopy() below), with the same
+// main window, start-up and editor as the program itself.
+#include "shell/mainwindow.h"
+#include "shell/preview.h"
+#include "shell/programfolder.h"
+#include "shell/sourceeditor.h"
+#include "shell/windowkit.h"
+#include "tests/support/fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+using namespace TestSupport;
+
+namespace {
+const char kRole[] = "RECOVERY_TEST_ROLE";
+const QString kCopy = QStringLiteral("tempfile.tsd");
+const QString kBackup = QStringLiteral("Backupsave.tsd");
+const QString kMarker = QStringLiteral("Running.lock");
+const QString kQuestion = QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?");
+
+// The files "Recovered <what> ....html" in the folder.
+QStringList recovered(const QString &folder, const QString &what)
+{
+    return QDir(folder).entryList({QStringLiteral("Recovered %1 *.html").arg(what)}, QDir::Files, QDir::Name);
+}
+
+// The other copy: starts as the program does, in the program folder of the
+// environment. "type" types into the page and has the backup written too,
+// "run" only starts; each then says "ready" with its page and waits to be
+// killed or closed. "end" types, says "ready" and ends at once, as
+// declining the agreement does.
+int runCopy(const QByteArray &role)
+{
+    ProgramFolder::init();
+    MainWindow window;
+    QObject::connect(&window, &MainWindow::programEnds, qApp, [] { QCoreApplication::exit(0); });
+    window.startUp();
+    if (!waitFor([&] { return window.isEnabled(); }))
+        return 2;
+    SourceEditor *editor = window.editor();
+    if (role == "type" || role == "end") {
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("<body><p>typed before the end</p>"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("<b>last words</b>"));
+        // The backup follows at once rather than after half a minute.
+        window.findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(20);
+        const QString backup = ProgramFolder::statePath(kBackup);
+        if (!waitFor([&] { return fileBytes(backup) == editor->sourceBytes() + "\r\n"; }))
+            return 3;
+    }
+    std::printf("ready %s\n", editor->sourceBytes().toBase64().constData());
+    std::fflush(stdout);
+    if (role == "end") // from the event loop, as a click would
+        QTimer::singleShot(0, &window, &MainWindow::endAtOnce);
+    return QCoreApplication::exec();
+}
+
+// Starts the other copy in the folder and waits until it is ready; gives
+// its page.
+QByteArray startCopy(QProcess &copy, const QString &folder, const char *role)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGSMITH_PROGRAM_FOLDER"), folder);
+    env.insert(QString::fromLatin1(kRole), QString::fromLatin1(role));
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray out;
+    waitFor(
+        [&] {
+            copy.waitForReadyRead(50);
+            out += copy.readAllStandardOutput();
+            return out.contains('\n') || copy.state() == QProcess::NotRunning;
+        },
+        60000);
+    if (!out.startsWith("ready "))
+        return QByteArray();
+    return QByteArray::fromBase64(out.mid(6).trimmed());
+}
+
+void stopCopy(QProcess &copy)
+{
+    copy.kill();
+    copy.waitForFinished(10000);
+}
+} // namespace
+
+class RecoveryTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<UnexpectedModalGuard> m_guard;
+    std::unique_ptr<ProgramFolderSandbox> m_folder;
+    std::unique_ptr<MainWindow> m_window;
+
+    QString file(const QString &name) const { return m_folder->file(name); }
+
+    // Starts the program here, as a new run in the same folder.
+    void start()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->startUp();
+    }
+
+    // Leaves what a killed run leaves: its marker, its preview copy and its
+    // backup, both holding the page it had typed; gives that page.
+    QByteArray killedWhileTyping()
+    {
+        QProcess copy;
+        const QByteArray page = startCopy(copy, m_folder->path(), "type");
+        stopCopy(copy);
+        return page;
+    }
+
+    // Quits the program as the user does, answering No to saving.
+    void quit()
+    {
+        ModalAnswers answers({pressButton(QStringLiteral("&No"))});
+        m_window->close();
+        QVERIFY(answers.allAnswered());
+        m_window.reset();
+    }
+
+private slots:
+    void init()
+    {
+        m_guard = std::make_unique<UnexpectedModalGuard>();
+        m_folder = std::make_unique<ProgramFolderSandbox>();
+        m_folder->write(QStringLiteral("Donotshow.tsd"), "No \r\n");
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_folder.reset();
+        QCOMPARE(std::exchange(m_guard, nullptr)->closed(), QStringList());
+    }
+
+    void killedRunIsOfferedAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("welcome"); // the welcome window comes up first
+        QTest::addColumn<bool>("open");    // the answer to the question
+        QTest::newRow("opened") << false << true;
+        QTest::newRow("kept aside") << false << false;
+        QTest::newRow("asked once the welcome window has closed") << true << true;
+    }
+    void killedRunIsOfferedAtTheNextStart()
+    {
+        QFETCH(bool, welcome);
+        QFETCH(bool, open);
+        const QByteArray typed = killedWhileTyping();
+        QVERIFY(typed.contains("last words"));
+        QVERIFY(QFileInfo::exists(file(kMarker)));
+        QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n");
+        if (welcome)
+            QFile::remove(file(QStringLiteral("Donotshow.tsd")));
+
+        start();
+        // Moved aside before the start wrote its own preview copy and flag.
+        const QStringList pages = recovered(m_folder->path(), QStringLiteral("page"));
+        const QStringList backups = recovered(m_folder->path(), QStringLiteral("backup"));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(backups.size(), 1);
+        const QString page = file(pages.first());
+        QVERIFY2(pages.first().contains(QDate::currentDate().toString(Qt::ISODate)), qPrintable(pages.first()));
+        QCOMPARE(fileBytes(page), typed + "\r\n");
+        QCOMPARE(fileBytes(file(backups.first())), typed + "\r\n");
+        QCOMPARE(fileBytes(file(kCopy)), QByteArray("<html>\r\n"));
+        QCOMPARE(m_window->editor()->text(), QStringLiteral("<html>"));
+
+        if (welcome) {
+            // Nothing is asked while the welcome window holds the main one.
+            QWidget *reference = WindowKit::Registry::instance().find(QStringLiteral("frmReference"));
+            QVERIFY(reference && reference->isVisible());
+            QTest::qWait(300);
+            QVERIFY(!QApplication::activeModalWidget());
+            reference->close();
+        }
+        ModalAnswers answers({pressButton(open ? QStringLiteral("&Yes") : QStringLiteral("&No"))});
+        QVERIFY(waitFor([&] { return answers.allAnswered(); }));
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Tagsmith")});
+        QCOMPARE(answers.texts(), QStringList{kQuestion});
+        if (open) {
+            // As Open takes a file: whole, with the line break behind it.
+            QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
+            QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n\r\n");
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->preview()->url(), Preview::previewCopyUrl(), 20000);
+            QCOMPARE(m_window->notice(QStringLiteral("recovery")), QString());
+        } else {
+            QCOMPARE(m_window->editor()->text(), QStringLiteral("<html>"));
+            const QString where = m_window->notice(QStringLiteral("recovery"));
+            QVERIFY2(where.contains(QDir::toNativeSeparators(page)), qPrintable(where));
+        }
+        QCOMPARE(fileBytes(page), typed + "\r\n"); // the file stays either way
+
+        // This run ends normally: the next start asks nothing.
+        quit();
+        QVERIFY(!QFileInfo::exists(file(kMarker)));
+        start();
+        QTest::qWait(300);
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")), pages);
+    }
+
+    void endedAtOnceIsOfferedToo()
+    {
+        QProcess copy;
+        const QByteArray typed = startCopy(copy, m_folder->path(), "end");
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(file(kMarker)));
+        start();
+        ModalAnswers answers({pressButton(QStringLiteral("&Yes"))});
+        QVERIFY(waitFor([&] { return answers.allAnswered(); }));
+        QCOMPARE(answers.texts(), QStringList{kQuestion});
+        QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
+    }
+
+    void onlyTheBackupLeft()
+    {
+        // Killed while the preview copy was being rewritten: it is empty, the
+        // backup still holds the page of a moment before.
+        const QByteArray typed = killedWhileTyping();
+        QFile::resize(file(kCopy), 0);
+        start();
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")), QStringList());
+        const QStringList backups = recovered(m_folder->path(), QStringLiteral("backup"));
+        QCOMPARE(backups.size(), 1);
+        ModalAnswers answers({pressButton(QStringLiteral("&Yes"))});
+        QVERIFY(waitFor([&] { return answers.allAnswered(); }));
+        QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
+    }
+
+    void nothingToOffer_data()
+    {
+        QTest::addColumn<QByteArray>("copy");   // the preview copy left
+        QTest::addColumn<QByteArray>("backup"); // the backup left
+        QTest::newRow("blank preview copy, no backup") << QByteArray(" \r\n") << QByteArray("<missing>");
+        QTest::newRow("both empty") << QByteArray() << QByteArray();
+    }
+    void nothingToOffer()
+    {
+        QFETCH(QByteArray, copy);
+        QFETCH(QByteArray, backup);
+        killedWhileTyping();
+        m_folder->write(kCopy, copy);
+        QFile::remove(file(kBackup));
+        if (backup != "<missing>")
+            m_folder->write(kBackup, backup);
+        start();
+        QTest::qWait(300); // a question would come up now; the guard would close it
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("*")), QStringList());
+        QCOMPARE(fileBytes(file(kCopy)), QByteArray("<html>\r\n"));
+    }
+
+    void normalEndLeavesNothingToOffer_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("No") << QStringList{"&No"};
+        QTest::newRow("Yes, dialog cancelled") << QStringList{"&Yes", "cancel"};
+        QTest::newRow("Yes, saved") << QStringList{"&Yes", "save"};
+    }
+    void normalEndLeavesNothingToOffer()
+    {
+        QFETCH(QStringList, answers);
+        start();
+        QVERIFY(QFileInfo::exists(file(kMarker)));
+        m_window->editor()->SetSourceText(QStringLiteral("<html><p>saved or not</p>"));
+        m_window->editor()->WriteBackupCopy();
+        QTemporaryDir documents;
+        QList<ModalAnswers::Action> actions;
+        for (const QString &answer : answers) {
+            if (answer == QLatin1String("cancel"))
+                actions << pressCancel();
+            else if (answer == QLatin1String("save"))
+                actions << chooseFile(documents.filePath(QStringLiteral("page.html")));
+            else
+                actions << pressButton(answer);
+        }
+        {
+            ModalAnswers modals(actions);
+            m_window->close();
+            QVERIFY(modals.allAnswered());
+        }
+        m_window.reset();
+        QVERIFY(!QFileInfo::exists(file(kMarker)));
+        QVERIFY(!QFileInfo::exists(file(kCopy)));
+        // The backup keeps the last text the timer wrote.
+        QCOMPARE(fileBytes(file(kBackup)), QByteArray("<html><p>saved or not</p>\r\n"));
+        start();
+        QTest::qWait(300);
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("*")), QStringList());
+        QCOMPARE(fileBytes(file(kBackup)), QByteArray("<html><p>saved or not</p>\r\n"));
+    }
+
+    void twoCopiesKeepToTheirOwnFiles()
+    {
+        QProcess first;
+        const QByteArray typed = startCopy(first, m_folder->path(), "type");
+        QVERIFY(!typed.isEmpty());
+
+        start(); // the second copy
+        const QString own = file(QStringLiteral("2"));
+        QCOMPARE(ProgramFolder::statePath(kCopy), own + QLatin1Char('/') + kCopy);
+        const QString notice = m_window->notice(QStringLiteral("folder"));
+        QVERIFY2(notice.contains(QDir::toNativeSeparators(own)), qPrintable(notice));
+        // The welcome switch is shared: "No " keeps the window away here too.
+        QVERIFY(m_window->isEnabled());
+        QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n");
+        QCOMPARE(fileBytes(own + QLatin1Char('/') + kCopy), QByteArray("<html>\r\n"));
+        m_window->editor()->SetSourceText(QStringLiteral("<html>second"));
+        m_window->editor()->WriteBackupCopy();
+        QCOMPARE(fileBytes(file(kBackup)), typed + "\r\n");
+        QCOMPARE(fileBytes(own + QLatin1Char('/') + kBackup), QByteArray("<html>second\r\n"));
+
+        // The second copy ends: the first one's files stay.
+        quit();
+        QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n");
+        QVERIFY(QFileInfo::exists(file(kMarker)));
+        QVERIFY(!QFileInfo::exists(own + QLatin1Char('/') + kCopy));
+        QVERIFY(!QFileInfo::exists(own + QLatin1Char('/') + kMarker));
+
+        // Once the first copy is gone, a start takes the shared folder again
+        // and offers what the first one left.
+        stopCopy(first);
+        start();
+        QCOMPARE(ProgramFolder::statePath(kCopy), file(kCopy));
+        ModalAnswers answers({pressButton(QStringLiteral("&No"))});
+        QVERIFY(waitFor([&] { return answers.allAnswered(); }));
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")).size(), 1);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    if (const QByteArray role = qgetenv(kRole); !role.isEmpty())
+        return runCopy(role);
+    RecoveryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "recovery_test.moc"

@@ -1,0 +1,77 @@
+#pragma once
+
+// A small web server for the tests that fetch pages.
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+
+namespace TestSupport {
+
+// A small web server on 127.0.0.1 with a fixed set of pages, each a
+// function that answers on the socket (or keeps silent).
+class PageServer : public QObject
+{
+public:
+    // Answers on the socket (or keeps silent); gets the request's head.
+    using Page = std::function<void(QTcpSocket *, const QByteArray &request)>;
+
+    PageServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    void add(const QString &path, Page page) { m_pages.insert(path, std::move(page)); }
+    int hits(const QString &path) const { return m_hits.value(path); }
+    int requests() const { return m_requests; }
+
+    static Page reply(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
+    {
+        return [=](QTcpSocket *socket, const QByteArray &) {
+            socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
+                          + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        };
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            *request += socket->readAll();
+            if (request->startsWith('\x16')) { // a TLS greeting to a plain server
+                socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
+            if (!request->contains("\r\n\r\n"))
+                return;
+            const QByteArray head = request->left(request->indexOf("\r\n\r\n"));
+            const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
+            const QString path = QString::fromLatin1(words.value(1));
+            request->clear();
+            ++m_requests;
+            ++m_hits[path];
+            const Page page = m_pages.value(path, reply("404 Not Found", "Content-Type: text/html\r\n", "<h1>none</h1>"));
+            page(socket, head);
+        });
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Page> m_pages;
+    QHash<QString, int> m_hits;
+    int m_requests = 0;
+};
+
+} // namespace TestSupport
