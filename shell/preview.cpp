@@ -4,6 +4,8 @@
 
 #include <QQuickWidget>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 Preview::Preview(QWidget *parent) : QWebEngineView(parent)
 {
@@ -46,8 +48,17 @@ QUrl Preview::previewCopyUrl()
     return QUrl::fromLocalFile(ProgramFolder::statePath(StateFile::PreviewCopy));
 }
 
+void Preview::startEngine()
+{
+    // The pages shown are files on disk, the user's own page above all; as
+    // on the web, their links, forms and pictures may lead to other sites.
+    QWebEngineProfile::defaultProfile()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                                                                  true);
+}
+
 void Preview::RefreshPreview()
 {
+    startEngine();
     load(previewCopyUrl());
 }
 

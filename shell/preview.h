@@ -19,6 +19,11 @@ public:
 
     static QUrl previewCopyUrl();
 
+    // Starts the browser engine, if it is not running yet, with the settings
+    // every browser of the program shares. The first call takes a good part
+    // of a second.
+    static void startEngine();
+
 protected:
     // The browser engine starts with the first page the preview is sent to,
     // not when the preview first shows: the main window need not wait for it.

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QWebEngineProfile>
 #include <cstdio>
 
 namespace {
@@ -93,7 +92,7 @@ void MainWindow::startUp()
     // start in a turn of its own: a key pressed meanwhile waits for one of
     // them at most.
     WindowKit::whenPainted(this, {
-        [] { QWebEngineProfile::defaultProfile(); },
+        [] { Preview::startEngine(); },
         [this] { m_preview->RefreshPreview(); },
         [] {
             if (auto *welcome = qobject_cast<WelcomeWindow *>(WindowKit::Registry::instance().find(QLatin1String(WelcomeWindow::kName))))
