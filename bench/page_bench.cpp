@@ -322,24 +322,8 @@ OpenRun openInFreshProcess(const QString &path)
     return r;
 }
 
-// A plain read of the file and a plain write of its bytes to the program
-// folder: what opening a page costs at the least.
-double plainReadWrite(const QString &path, const QString &target)
-{
-    const double t0 = now();
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = in.readAll();
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    out.write(bytes);
-    out.write("\r\n");
-    out.close();
-    return now() - t0;
-}
-
+// A plain write of the bytes and CR LF to the file, as the preview copy is
+// written: the least a write of the page can cost. Seconds, or -1.
 double plainWrite(const QByteArray &bytes, const QString &target)
 {
     const double t0 = now();
@@ -350,6 +334,18 @@ double plainWrite(const QByteArray &bytes, const QString &target)
     out.write("\r\n");
     out.close();
     return now() - t0;
+}
+
+// A plain read of the file and a plain write of its bytes to the program
+// folder: what opening a page costs at the least.
+double plainReadWrite(const QString &path, const QString &target)
+{
+    const double t0 = now();
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return -1;
+    const double write = plainWrite(in.readAll(), target);
+    return write < 0 ? -1 : now() - t0;
 }
 
 void benchOpen(int runs)
