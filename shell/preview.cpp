@@ -7,7 +7,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-Preview::Preview(QWidget *parent) : QWebEngineView(parent)
+Preview::Preview(QWidget *parent) : LazyBrowser(parent)
 {
     setObjectName(QStringLiteral("Pageview"));
     // The engine shows its pages in a Qt Quick widget, which on most systems
@@ -18,7 +18,7 @@ Preview::Preview(QWidget *parent) : QWebEngineView(parent)
     (new QQuickWidget(this))->hide();
 }
 
-bool Preview::hasPage() const
+bool LazyBrowser::hasPage() const
 {
     // The page the view makes for itself is its child.
     return findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
@@ -27,7 +27,7 @@ bool Preview::hasPage() const
 // The view tells its page whenever it shows or hides, and makes one to tell
 // if there is none yet; that would start the whole engine. A page made
 // later learns from the view whether it is visible.
-void Preview::showEvent(QShowEvent *event)
+void LazyBrowser::showEvent(QShowEvent *event)
 {
     if (hasPage())
         QWebEngineView::showEvent(event);
@@ -35,7 +35,7 @@ void Preview::showEvent(QShowEvent *event)
         QWidget::showEvent(event);
 }
 
-void Preview::hideEvent(QHideEvent *event)
+void LazyBrowser::hideEvent(QHideEvent *event)
 {
     if (hasPage())
         QWebEngineView::hideEvent(event);

@@ -3,9 +3,25 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+// A browser that starts the engine with the first page it is sent to, not
+// when it first shows: a window that holds one need not wait for the engine.
+class LazyBrowser : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    using QWebEngineView::QWebEngineView;
+
+    // Whether the engine has made a page for the browser yet.
+    bool hasPage() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};
+
 // The preview browser `Pageview`. It never reads the editor: it shows the
 // preview copy on disk when asked to, or whatever page it was sent to.
-class Preview : public QWebEngineView
+class Preview : public LazyBrowser
 {
     Q_OBJECT
 public:
@@ -23,13 +39,4 @@ public:
     // every browser of the program shares. The first call takes a good part
     // of a second.
     static void startEngine();
-
-protected:
-    // The browser engine starts with the first page the preview is sent to,
-    // not when the preview first shows: the main window need not wait for it.
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    bool hasPage() const;
 };

@@ -93,7 +93,12 @@ void MainWindow::startUp()
     // them at most.
     WindowKit::whenPainted(this, {
         [] { Preview::startEngine(); },
-        [this] { m_preview->RefreshPreview(); },
+        // A page opened meanwhile (one named on the command line) keeps
+        // the preview; the view has a page once it was sent anywhere.
+        [this] {
+            if (!m_preview->hasPage())
+                m_preview->RefreshPreview();
+        },
         [] {
             if (auto *welcome = qobject_cast<WelcomeWindow *>(WindowKit::Registry::instance().find(QLatin1String(WelcomeWindow::kName))))
                 welcome->showReferencePage();

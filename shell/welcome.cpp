@@ -1,6 +1,7 @@
 #include "shell/welcome.h"
 
 #include "shell/mainwindow.h"
+#include "shell/preview.h"
 #include "shell/programfolder.h"
 
 #include <QCheckBox>
@@ -40,7 +41,7 @@ WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
     intro->setWordWrap(true);
     intro->setFixedHeight(twips(495));
 
-    m_browser = new QWebEngineView(this);
+    m_browser = new LazyBrowser(this);
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
     m_browser->setMinimumHeight(twips(1440));
 
@@ -84,7 +85,8 @@ void WelcomeWindow::showReferencePage()
 void WelcomeWindow::showEvent(QShowEvent *event)
 {
     ToolWindow::showEvent(event);
-    showReferencePage();
+    // The engine's start takes a while: the window is on the screen first.
+    WindowKit::whenPainted(this, {[this] { showReferencePage(); }});
 }
 
 void WelcomeWindow::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace SnippetKit {
 
@@ -66,7 +67,10 @@ QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bo
 
 QLineEdit *lineBox(QWidget *parent, const QString &name)
 {
-    return named(new QLineEdit(parent), name);
+    auto *box = named(new QLineEdit(parent), name);
+    // A box keeps all it is given; a long address pasted in is not cut short.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
 }
 
 LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName)

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
 
 using namespace TestSupport;
 
@@ -270,23 +271,31 @@ private slots:
         QCOMPARE(previewCopy(), expectedSource.toUtf8() + "\r\n");
     }
 
-    void shortcutsInEditorRunMenuCommands_data()
+    // The keys run the menu's commands, which act on the editor, wherever
+    // the focus is in the main window: in the editor or in the preview.
+    void shortcutsRunMenuCommands_data()
     {
+        QTest::addColumn<bool>("inPreview");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("expectedSource");
         QTest::addColumn<QString>("expectedClipboard");
         // source "Hello World" with "World" selected, "<b>\r\nx" on the clipboard
         const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "Hello <b>\r\nx" << "<b>\r\nx";
-        QTest::newRow("Shift+Ins") << int(Qt::Key_Insert) << shift << "Hello <b>\r\nx" << "<b>\r\nx";
-        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "Hello " << "World";
-        QTest::newRow("Shift+Del") << int(Qt::Key_Delete) << shift << "Hello " << "World";
-        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "Hello World" << "World";
-        QTest::newRow("Ctrl+Ins") << int(Qt::Key_Insert) << ctrl << "Hello World" << "World";
+        for (const bool inPreview : {false, true}) {
+            const char *where = inPreview ? "in the preview" : "in the editor";
+            QTest::addRow("Ctrl+V %s", where) << inPreview << int(Qt::Key_V) << ctrl << "Hello <b>\r\nx" << "<b>\r\nx";
+            QTest::addRow("Shift+Ins %s", where)
+                << inPreview << int(Qt::Key_Insert) << shift << "Hello <b>\r\nx" << "<b>\r\nx";
+            QTest::addRow("Ctrl+X %s", where) << inPreview << int(Qt::Key_X) << ctrl << "Hello " << "World";
+            QTest::addRow("Shift+Del %s", where) << inPreview << int(Qt::Key_Delete) << shift << "Hello " << "World";
+            QTest::addRow("Ctrl+C %s", where) << inPreview << int(Qt::Key_C) << ctrl << "Hello World" << "World";
+            QTest::addRow("Ctrl+Ins %s", where) << inPreview << int(Qt::Key_Insert) << ctrl << "Hello World" << "World";
+        }
     }
-    void shortcutsInEditorRunMenuCommands()
+    void shortcutsRunMenuCommands()
     {
+        QFETCH(bool, inPreview);
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, expectedSource);
@@ -296,8 +305,21 @@ private slots:
         m_editor->setCaretSelection(6, 5);
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        m_editor->setFocus();
-        QTest::keyClick(m_editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QWidget *target = m_editor;
+        if (inPreview) {
+            // The preview shows a page with all of its text selected, so that
+            // the browser would have something of its own to copy.
+            QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
+            m_preview->setHtml(QStringLiteral("<html><body contenteditable>Preview text</body></html>"));
+            QVERIFY(loaded.wait(20000));
+            m_preview->page()->runJavaScript(QStringLiteral("document.execCommand('selectAll')"));
+            QTRY_VERIFY(m_preview->hasSelection());
+            target = m_preview->focusProxy();
+            QVERIFY(target);
+        }
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         // Pasted as it is: the line break is not converted.
         QCOMPARE(m_editor->text(), expectedSource);
         QCOMPARE(QApplication::clipboard()->text(), expectedClipboard);

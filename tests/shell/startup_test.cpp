@@ -210,28 +210,50 @@ private slots:
         QVERIFY(!welcomeWindow());
     }
 
-    // The browser engine starts once the start-up is done and the window is
-    // on the screen; the preview and the welcome window's browser then go to
-    // their pages, and the main window stays the window it was (on a display
-    // that draws through OpenGL it would otherwise be made anew).
+    // The browser engine starts once the start-up is done and the windows
+    // are on the screen; the preview and the welcome window's browser then
+    // go to their pages, and the main window stays the window it was (on a
+    // display that draws through OpenGL it would otherwise be made anew).
+    void browsersStartAfterTheStartUp_data()
+    {
+        QTest::addColumn<QByteArray>("switchFile");
+        QTest::newRow("welcome window kept away") << QByteArray("No \r\n");
+        QTest::newRow("welcome window shown") << QByteArray("Yes\r\n");
+    }
     void browsersStartAfterTheStartUp()
     {
-        start("No \r\n");
+        QFETCH(QByteArray, switchFile);
+        start(switchFile);
         const WId window = m_window->winId();
-        auto hasPage = [](QWidget *view) {
-            return view->findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
-        };
         auto *reference = welcomeWindow()->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-        QVERIFY(m_window->isEnabled());
-        QVERIFY(!hasPage(m_window->preview()));
-        QVERIFY(!hasPage(reference));
-        QTRY_VERIFY_WITH_TIMEOUT(hasPage(m_window->preview()) && hasPage(reference), 10000);
+        QVERIFY(!m_window->preview()->hasPage());
+        QVERIFY(!reference->findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
+        // Nothing here asks the views for their address before they have
+        // loaded: asking makes a page.
         QSignalSpy loaded(m_window->preview(), &QWebEngineView::loadFinished);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->preview()->url(), Preview::previewCopyUrl(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(reference->url(),
-                                  QUrl::fromLocalFile(m_folder->file(QStringLiteral("Tagsmith Reference.html"))), 10000);
-        QVERIFY(loaded.count() > 0 || loaded.wait(10000));
+        QSignalSpy referenceLoaded(reference, &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(referenceLoaded.count() > 0 || referenceLoaded.wait(20000));
+        QCOMPARE(m_window->preview()->url(), Preview::previewCopyUrl());
+        QCOMPARE(reference->url(), QUrl::fromLocalFile(m_folder->file(QStringLiteral("Tagsmith Reference.html"))));
         QCOMPARE(m_window->winId(), window);
+    }
+
+    // A page the preview is sent to before the start-up's own refresh has
+    // come (a web page named on the command line) stays in the preview.
+    void pageSentBeforeTheStartUpsRefreshStays()
+    {
+        start("No \r\n");
+        m_folder->write(QStringLiteral("elsewhere.html"), "<html><p>elsewhere</p></html>");
+        const QUrl elsewhere = QUrl::fromLocalFile(m_folder->file(QStringLiteral("elsewhere.html")));
+        QSignalSpy loaded(m_window->preview(), &QWebEngineView::loadFinished);
+        m_window->preview()->load(elsewhere);
+        auto *reference = welcomeWindow()->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        // The last of the start-up's steps has run.
+        QTRY_VERIFY_WITH_TIMEOUT(reference->findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly), 10000);
+        QVERIFY(loaded.count() > 0 || loaded.wait(10000));
+        QTest::qWait(200);
+        QCOMPARE(m_window->preview()->url(), elsewhere);
     }
 
     void referenceShowsTheWindowLoadedAtStart()

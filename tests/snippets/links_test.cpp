@@ -6,6 +6,8 @@
 #include "tests/support/controls.h"
 #include "tests/support/pictures.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 using namespace TestSupport;
@@ -262,6 +264,23 @@ private slots:
         QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(1));
         QCOMPARE(previewCopy(), ("<body>" + snippet + "</body>\r\n").toUtf8());
         QVERIFY(previewRefreshed(m_preview, loads));
+    }
+
+    // A box keeps all that is pasted into it: a picture's data address runs
+    // to tens of thousands of characters.
+    void longAddressPastedWhole()
+    {
+        const QString address = QStringLiteral("data:image/gif;base64,") + QString(40000, QLatin1Char('A'));
+        QApplication::clipboard()->setText(address);
+        trigger(QStringLiteral("mnuaddlink"));
+        QWidget *w = openWindow(QStringLiteral("Form8"));
+        QVERIFY(w);
+        QWidget *box = control(w, QStringLiteral("txtlinkto"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        setSource(QString(), 0);
+        click(w, QStringLiteral("cmdAddLink"));
+        QCOMPARE(m_editor->text(), "<p align = 'left'><a href = '" + address + "'></a></p>");
     }
 
     void closeControlWritesNothing_data()
