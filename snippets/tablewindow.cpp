@@ -91,18 +91,19 @@ TableWindow::TableWindow(MainWindow &main) : SnippetWindow(main, QLatin1String(k
     auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Insert Table"));
     auto *prompt = label(this, QStringLiteral("Label2"),
                          QStringLiteral("Please enter in the text/code you wish to appear in that cell"));
-    m_item = lineBox(this, QStringLiteral("txtitem"));
-    prompt->setBuddy(m_item);
-    auto *newRowButton = button(this, QStringLiteral("cmdnewrow"), QStringLiteral("New Row"));
-    auto *addTextButton = button(this, QStringLiteral("Command4"), QStringLiteral("Add Text"));
-    auto *addImageButton = button(this, QStringLiteral("cmdaddimage"), QStringLiteral("Add Image"));
-    auto *moreButton = button(this, QStringLiteral("Command5"), QStringLiteral("More Options"));
+    // Made first, so that the tab order begins with its options.
     m_alignment = new AlignmentFrame(this, QStringLiteral("Alignment"),
                                      {AlignmentFrame::Option{QStringLiteral("Option1"), QStringLiteral("Left")},
                                       AlignmentFrame::Option{QStringLiteral("Option2"), QStringLiteral("Center")},
                                       AlignmentFrame::Option{QStringLiteral("Option3"), QStringLiteral("Right")}},
                                      AlignmentFrame::Option{QStringLiteral("Option4"),
                                                             QStringLiteral("Do not paragraph it.")});
+    m_item = lineBox(this, QStringLiteral("txtitem"));
+    prompt->setBuddy(m_item);
+    auto *newRowButton = button(this, QStringLiteral("cmdnewrow"), QStringLiteral("New Row"));
+    auto *addTextButton = button(this, QStringLiteral("Command4"), QStringLiteral("Add Text"));
+    auto *addImageButton = button(this, QStringLiteral("cmdaddimage"), QStringLiteral("Add Image"));
+    auto *moreButton = button(this, QStringLiteral("Command5"), QStringLiteral("More Options"));
     auto *borderLabel = label(this, QStringLiteral("Label6"), QStringLiteral("Border Size"));
     m_border = new NumberList(this, QStringLiteral("lstborder"));
     m_setProperties = button(this, QStringLiteral("Command3"), QStringLiteral("Set Properties"));

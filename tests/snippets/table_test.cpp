@@ -121,8 +121,13 @@ private slots:
             QCOMPARE(option->parentWidget()->objectName(), QStringLiteral("Frame1"));
         }
         QCOMPARE(control<QGroupBox>(w, QStringLiteral("Frame1"))->title(), QStringLiteral("Alignment"));
-        // The focus is on "Left", which is thereby chosen.
+        // The focus is on "Left", the first control of the tab order, which
+        // is thereby chosen.
         QCOMPARE(w->focusWidget(), control(w, QStringLiteral("Option1")));
+        QWidget *first = w->nextInFocusChain();
+        while (first != w && !(first->focusPolicy() & Qt::TabFocus))
+            first = first->nextInFocusChain();
+        QCOMPARE(first, control(w, QStringLiteral("Option1")));
         QVERIFY(control<QRadioButton>(w, QStringLiteral("Option1"))->isChecked());
         for (const char *name : {"lstborder", "lstcellpadding", "lstcellspacing"}) {
             QListWidget *l = list(w, QString::fromLatin1(name));
