@@ -100,7 +100,8 @@ void MainWindow::startUp()
                 m_preview->RefreshPreview();
         },
         [] {
-            if (auto *welcome = qobject_cast<WelcomeWindow *>(WindowKit::Registry::instance().find(QLatin1String(WelcomeWindow::kName))))
+            QWidget *window = WindowKit::Registry::instance().find(QLatin1String(WelcomeWindow::kName));
+            if (auto *welcome = qobject_cast<WelcomeWindow *>(window))
                 welcome->showReferencePage();
         },
     });
