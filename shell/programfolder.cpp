@@ -125,9 +125,7 @@ void ProgramFolder::init(const QString &executableFolder)
 
 bool ProgramFolder::isInstalled()
 {
-    if (!folders().decided)
-        init();
-    return folders().installed;
+    return decided().installed;
 }
 
 QString ProgramFolder::path()
@@ -143,9 +141,7 @@ QString ProgramFolder::statePath(const QString &fileName)
 
 QString ProgramFolder::shippedPath(const QString &fileName)
 {
-    if (!folders().decided)
-        init();
-    return folders().shipped + QLatin1Char('/') + fileName;
+    return decided().shipped + QLatin1Char('/') + fileName;
 }
 
 Outcome ProgramFolder::writeStateFile(const QString &fileName, const char *data, qsizetype size)

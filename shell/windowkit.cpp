@@ -58,50 +58,6 @@ void bringToFront(QWidget *window)
     window->activateWindow();
 }
 
-namespace {
-class FirstEnabledWatch : public QObject
-{
-public:
-    FirstEnabledWatch(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
-    {
-        if (window->isEnabled())
-            fire();
-        else
-            window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled()) {
-            watched->removeEventFilter(this);
-            fire();
-        }
-        return false;
-    }
-
-private:
-    // Queued, so that whatever enabled the window finishes first.
-    void fire()
-    {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const std::function<void()> then = std::move(m_then);
-                deleteLater();
-                then();
-            },
-            Qt::QueuedConnection);
-    }
-
-    std::function<void()> m_then;
-};
-} // namespace
-
-void whenFirstEnabled(QWidget *window, std::function<void()> then)
-{
-    new FirstEnabledWatch(window, std::move(then));
-}
 
 QString fieldText(const QPlainTextEdit *box)
 {
@@ -264,14 +220,21 @@ private:
 } // namespace
 
 namespace {
-// A window is painted as soon as the window system exposes it, so one that
-// is mapped has been painted.
-class PaintWatcher : public QObject
+// Waits for a moment in a window's life, then runs steps from the event loop,
+// one per turn: whatever brought the moment about finishes first, and input
+// and painting get their turn in between. The watcher goes with the window,
+// and with it the steps not yet run.
+class MomentWatcher : public QObject
 {
 public:
-    PaintWatcher(QWidget *window, QList<std::function<void()>> steps) : QObject(window), m_steps(std::move(steps))
+    // `reached` tells, with no event at first and then with each event the
+    // window gets, whether the moment has come.
+    using Reached = std::function<bool(const QWidget *window, const QEvent *event)>;
+
+    MomentWatcher(QWidget *window, Reached reached, QList<std::function<void()>> steps)
+        : QObject(window), m_reached(std::move(reached)), m_steps(std::move(steps))
     {
-        if (window->testAttribute(Qt::WA_Mapped))
+        if (m_reached(window, nullptr))
             queueNextStep();
         else
             window->installEventFilter(this);
@@ -280,7 +243,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (m_reached(static_cast<QWidget *>(watched), event)) {
             watched->removeEventFilter(this);
             queueNextStep();
         }
@@ -298,7 +261,7 @@ private:
             this,
             [this] {
                 const std::function<void()> step = m_steps.takeFirst();
-                const QPointer<PaintWatcher> alive(this);
+                const QPointer<MomentWatcher> alive(this);
                 step();
                 if (alive) // the step may have closed the window
                     queueNextStep();
@@ -306,13 +269,31 @@ private:
             Qt::QueuedConnection);
     }
 
+    Reached m_reached;
     QList<std::function<void()>> m_steps;
 };
 } // namespace
 
 void whenPainted(QWidget *window, QList<std::function<void()>> steps)
 {
-    new PaintWatcher(window, std::move(steps));
+    // A window is painted as soon as the window system exposes it, so one
+    // that is mapped has been painted.
+    new MomentWatcher(
+        window,
+        [](const QWidget *w, const QEvent *event) {
+            return event ? event->type() == QEvent::Paint : w->testAttribute(Qt::WA_Mapped);
+        },
+        std::move(steps));
+}
+
+void whenFirstEnabled(QWidget *window, std::function<void()> then)
+{
+    new MomentWatcher(
+        window,
+        [](const QWidget *w, const QEvent *event) {
+            return (!event || event->type() == QEvent::EnabledChange) && w->isEnabled();
+        },
+        {std::move(then)});
 }
 
 QWidget *Registry::remember(const QString &name, QWidget *window)
