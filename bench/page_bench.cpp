@@ -13,6 +13,7 @@
 //            bytes in short lines.
 //
 // Each figure is the median of a few runs taken in the same process.
+#include "app/features.h"
 #include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
@@ -252,7 +253,7 @@ struct Session
             entered = now();
             QTest::keyClick(name, Qt::Key_Return);
         }});
-        window.Open();
+        window.open();
         return entered;
     }
 
@@ -563,6 +564,7 @@ void benchOneLine(Session &s, int keys)
 int main(int argc, char **argv)
 {
     Application::prepareEnvironment();
+    App::installFeatures();
     QApplication app(argc, argv);
     QStringList parts;
     int runs = 3;

@@ -1,7 +1,7 @@
 #include "info/aboutwindow.h"
 
 #include "info/infokit.h"
-#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,14 +14,14 @@ using WindowKit::twips;
 
 const QString AboutWindow::name = QStringLiteral("frmAbout");
 
-AboutWindow *AboutWindow::open(MainWindow &main, const SysInfo::Registry &registry, SysInfo::Starter &starter)
+AboutWindow *AboutWindow::open(PageHost &host, const SysInfo::Registry &registry, SysInfo::Starter &starter)
 {
     return WindowKit::Registry::instance().show<AboutWindow>(name,
-                                                             [&] { return new AboutWindow(main, registry, starter); });
+                                                             [&] { return new AboutWindow(host, registry, starter); });
 }
 
-AboutWindow::AboutWindow(MainWindow &main, const SysInfo::Registry &registry, SysInfo::Starter &starter)
-    : ToolWindow(name, QStringLiteral("About ") + InfoKit::programTitle(), 5730, 4155, &main), m_registry(registry),
+AboutWindow::AboutWindow(PageHost &host, const SysInfo::Registry &registry, SysInfo::Starter &starter)
+    : ToolWindow(name, QStringLiteral("About ") + InfoKit::programTitle(), 5730, 4155, host.dialogParent()), m_registry(registry),
       m_starter(starter)
 {
     // A dialog of the main window: no task bar entry of its own.

@@ -3,7 +3,7 @@
 #include "info/sysinfo.h"
 #include "shell/windowkit.h"
 
-class MainWindow;
+class PageHost;
 
 // `frmAbout`, the about box: the program's title, version and description,
 // and a button that starts the system's information tool.
@@ -15,11 +15,11 @@ public:
 
     // Shows the box, or brings the open one to the front. The registry and
     // starter serve "System Info..." for as long as the box is open.
-    static AboutWindow *open(MainWindow &main, const SysInfo::Registry &registry = SysInfo::systemRegistry(),
+    static AboutWindow *open(PageHost &host, const SysInfo::Registry &registry = SysInfo::systemRegistry(),
                              SysInfo::Starter &starter = SysInfo::systemStarter());
 
 private:
-    AboutWindow(MainWindow &main, const SysInfo::Registry &registry, SysInfo::Starter &starter);
+    AboutWindow(PageHost &host, const SysInfo::Registry &registry, SysInfo::Starter &starter);
 
     const SysInfo::Registry &m_registry;
     SysInfo::Starter &m_starter;

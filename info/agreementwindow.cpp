@@ -1,7 +1,7 @@
 #include "info/agreementwindow.h"
 
 #include "info/infokit.h"
-#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
 #include "shell/programfolder.h"
 #include "shell/textfile.h"
 
@@ -18,13 +18,13 @@ const QString AgreementWindow::name = QStringLiteral("Form32");
 const QString AgreementWindow::agreementTextFile = QStringLiteral("QVTR.txt");
 const QString AgreementWindow::agreementFile = QStringLiteral("agreement.tsd");
 
-AgreementWindow *AgreementWindow::open(MainWindow &main)
+AgreementWindow *AgreementWindow::open(PageHost &host)
 {
-    return WindowKit::Registry::instance().show<AgreementWindow>(name, [&] { return new AgreementWindow(main); });
+    return WindowKit::Registry::instance().show<AgreementWindow>(name, [&] { return new AgreementWindow(host); });
 }
 
-AgreementWindow::AgreementWindow(MainWindow &main)
-    : ToolWindow(name, QStringLiteral("Login Agreement"), 4680, 6735, &main), m_main(main)
+AgreementWindow::AgreementWindow(PageHost &host)
+    : ToolWindow(name, QStringLiteral("Login Agreement"), 4680, 6735, host.dialogParent()), m_host(host)
 {
     auto *title =
         InfoKit::titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Quorvel Consumer Agreement"), 4695, 1095);
@@ -83,12 +83,12 @@ void AgreementWindow::agree()
     // Written with its bare name: it lands in the working folder.
     const Outcome written = TextFile::write(agreementFile, QStringLiteral("Yes"));
     if (!written.ok())
-        m_main.showNotice(ProgramFolder::stateFileNotice(written));
-    WindowKit::bringToFront(&m_main);
+        m_host.showNotice(ProgramFolder::stateFileNotice(written));
+    WindowKit::bringToFront(m_host.dialogParent());
     close();
 }
 
 void AgreementWindow::disagree()
 {
-    m_main.endAtOnce();
+    m_host.endAtOnce();
 }

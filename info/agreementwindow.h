@@ -3,7 +3,7 @@
 #include "shell/outcome.h"
 #include "shell/windowkit.h"
 
-class MainWindow;
+class PageHost;
 class QPlainTextEdit;
 
 // `Form32` "Login Agreement": the agreement text that ships beside the
@@ -17,17 +17,17 @@ public:
     static const QString agreementTextFile; // beside the program
     static const QString agreementFile;     // in the working folder
 
-    static AgreementWindow *open(MainWindow &main);
+    static AgreementWindow *open(PageHost &host);
 
     // What the box shows when the agreement text cannot be read.
     static QString unreadableNotice(const Outcome &read);
 
 private:
-    explicit AgreementWindow(MainWindow &main);
+    explicit AgreementWindow(PageHost &host);
     void loadText();
     void agree();
     void disagree();
 
-    MainWindow &m_main;
+    PageHost &m_host;
     QPlainTextEdit *m_text = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "info/tipwindow.h"
 
 #include "info/infokit.h"
-#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
 #include "shell/programfolder.h"
 #include "shell/textfile.h"
 #include "shell/usersettings.h"
@@ -108,17 +108,17 @@ TipWindow::Random TipWindow::clockSeeded()
     return [generator]() mutable { return generator.generateDouble(); };
 }
 
-TipWindow *TipWindow::open(MainWindow &main, Random random)
+TipWindow *TipWindow::open(PageHost &host, Random random)
 {
     // Only a window that would load afresh reads the setting: one that is
     // open just comes to the front, whatever its box says now.
     if (!WindowKit::Registry::instance().find(name) && !TipSetting::showTips())
         return nullptr;
-    return WindowKit::Registry::instance().show<TipWindow>(name, [&] { return new TipWindow(main, random); });
+    return WindowKit::Registry::instance().show<TipWindow>(name, [&] { return new TipWindow(host, random); });
 }
 
-TipWindow::TipWindow(MainWindow &main, Random random)
-    : ToolWindow(name, QStringLiteral("Tip of the Day"), 5415, 3285, &main), m_main(main)
+TipWindow::TipWindow(PageHost &host, Random random)
+    : ToolWindow(name, QStringLiteral("Tip of the Day"), 5415, 3285, host.dialogParent()), m_host(host)
 {
     InfoKit::withoutMinMaxButtons(this);
 
@@ -214,5 +214,5 @@ void TipWindow::pickAtRandom()
 void TipWindow::okClicked()
 {
     close();
-    WindowKit::bringToFront(&m_main);
+    WindowKit::bringToFront(m_host.dialogParent());
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
+class PageHost;
 class QCheckBox;
 class QLabel;
 class QSettings;
@@ -40,7 +40,7 @@ public:
     // Shows the window, or brings the open one to the front. When the
     // setting reads 0 a closed window stays closed and nothing is returned.
     // An empty random source stands for clockSeeded().
-    static TipWindow *open(MainWindow &main, Random random = {});
+    static TipWindow *open(PageHost &host, Random random = {});
 
     // Fills the tip list from the file, one tip a line (an empty line is a
     // tip too), and shows one at random. False, with the list and the tip
@@ -53,11 +53,11 @@ public:
     static QString notFoundMessage();
 
 private:
-    TipWindow(MainWindow &main, Random random);
+    TipWindow(PageHost &host, Random random);
     void pickAtRandom();
     void okClicked();
 
-    MainWindow &m_main;
+    PageHost &m_host;
     Random m_random;
     QStringList m_tips;
     int m_current = 0; // from 1 to the number of tips

@@ -1,12 +1,15 @@
 #include "shell/commandmap.h"
 
 #include "shell/mainwindow.h"
+#include "shell/menunames.h"
+#include "shell/recentpages.h"
 #include "shell/windowkit.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -17,85 +20,85 @@ QKeySequence ctrl(Qt::Key key)
 {
     return QKeySequence(Qt::CTRL | key);
 }
+
+// The entries of Recent Pages, "mnurecent1" onwards; they get their captions
+// from the list of pages.
+std::vector<MenuEntry> recentEntries()
+{
+    std::vector<MenuEntry> entries;
+    for (int i = 1; i <= RecentPages::kMaxPages; ++i)
+        entries.push_back({QString(), QLatin1String(MenuName::mnurecent) + QString::number(i), {}, {}});
+    return entries;
+}
 } // namespace
 
 const std::vector<MenuEntry> &menus()
 {
     static const std::vector<MenuEntry> table = {
-        {"&File", "mnuFile", {}, {
-            {"&New", "mnuNew", ctrl(Qt::Key_N), {}},
-            {"&Open", "mnuopen", ctrl(Qt::Key_O), {}},
-            {"Open From &Web Page", "mnuopenweb", ctrl(Qt::Key_W), {}},
-            {"&Save As", "mnuSave", ctrl(Qt::Key_S), {}},
-            {"Print Cod&e", "mnuprintcode", ctrl(Qt::Key_R), {}},
-            {"Maximize Browser", "mnumax", {}, {}},
-            {"&Set Properties", "mnuSetProperties", ctrl(Qt::Key_P), {}},
-            {"E&xit", "mnuExit", {}, {}},
-            // Its entries get their captions from the list of pages.
-            {"&Recent Pages", "mnurecent", {}, {
-                {"", "mnurecent1", {}, {}},
-                {"", "mnurecent2", {}, {}},
-                {"", "mnurecent3", {}, {}},
-                {"", "mnurecent4", {}, {}},
-                {"", "mnurecent5", {}, {}},
-                {"", "mnurecent6", {}, {}},
-                {"", "mnurecent7", {}, {}},
-                {"", "mnurecent8", {}, {}},
+        {"&File", MenuName::mnuFile, {}, {
+            {"&New", MenuName::mnuNew, ctrl(Qt::Key_N), {}},
+            {"&Open", MenuName::mnuopen, ctrl(Qt::Key_O), {}},
+            {"Open From &Web Page", MenuName::mnuopenweb, ctrl(Qt::Key_W), {}},
+            {"&Save As", MenuName::mnuSave, ctrl(Qt::Key_S), {}},
+            {"Print Cod&e", MenuName::mnuprintcode, ctrl(Qt::Key_R), {}},
+            {"Maximize Browser", MenuName::mnumax, {}, {}},
+            {"&Set Properties", MenuName::mnuSetProperties, ctrl(Qt::Key_P), {}},
+            {"E&xit", MenuName::mnuExit, {}, {}},
+            {"&Recent Pages", MenuName::mnurecent, {}, recentEntries()},
+        }},
+        {"E&dit", MenuName::mnuedit, {}, {
+            {"Cut", MenuName::mnucut, ctrl(Qt::Key_X), {}},
+            {"Copy", MenuName::mnucopy, ctrl(Qt::Key_C), {}},
+            {"Paste", MenuName::mnupaste, ctrl(Qt::Key_V), {}},
+            {"&Undo", MenuName::mnuundo, ctrl(Qt::Key_Z), {}},
+            {"&Redo", MenuName::mnuredo, ctrl(Qt::Key_Y), {}},
+            {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
+            {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
+        }},
+        {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
+            {"Add Te&xt", MenuName::mnuaddtext, {}, {}},
+            {"Implement &Meta Tag", MenuName::mnumeta, {}, {}},
+            {"Add Horizontal L&ine", MenuName::mnuaddHline, {}, {}},
+            {"Insert A Brea&k", MenuName::mnubreak, {}, {
+                {"Normal Break ", MenuName::mnunb, {}, {}},
+                {"Clear Left Margin", MenuName::mnuclm, {}, {}},
+                {"Clear Right Margin", MenuName::mnucrm, {}, {}},
+                {"Clear Both Margins", MenuName::mnucbm, {}, {}},
             }},
-        }},
-        {"E&dit", "mnuedit", {}, {
-            {"Cut", "mnucut", ctrl(Qt::Key_X), {}},
-            {"Copy", "mnucopy", ctrl(Qt::Key_C), {}},
-            {"Paste", "mnupaste", ctrl(Qt::Key_V), {}},
-            {"&Undo", "mnuundo", ctrl(Qt::Key_Z), {}},
-            {"&Redo", "mnuredo", ctrl(Qt::Key_Y), {}},
-            {"Select &All", "mnuselectall", ctrl(Qt::Key_A), {}},
-            {"&Find and Replace", "mnufind", ctrl(Qt::Key_F), {}},
-        }},
-        {"&Things To Insert Into Your Page", "mnuInput", {}, {
-            {"Add Te&xt", "mnuaddtext", {}, {}},
-            {"Implement &Meta Tag", "mnumeta", {}, {}},
-            {"Add Horizontal L&ine", "mnuaddHline", {}, {}},
-            {"Insert A Brea&k", "mnubreak", {}, {
-                {"Normal Break ", "mnunb", {}, {}},
-                {"Clear Left Margin", "mnuclm", {}, {}},
-                {"Clear Right Margin", "mnucrm", {}, {}},
-                {"Clear Both Margins", "mnucbm", {}, {}},
+            {"Add &Image", MenuName::mnuaddimage, {}, {}},
+            {"A&dd Text From File", MenuName::mnuaddtextfromfile, {}, {}},
+            {"In&sert Numerical List", MenuName::mnubullet, {}, {}},
+            {"Im&plement Bullet List", MenuName::mnuimplement, {}, {}},
+            {"Add Image Lin&k", MenuName::mnuimagelink, {}, {}},
+            {"Add Fo&rm Elements", MenuName::mnuAddFormElements, {}, {
+                {"One line text box", MenuName::mnutxtbox, {}, {}},
+                {"One line password text box", MenuName::mnupasstext, {}, {}},
+                {"Multiple line (scrolling) text box", MenuName::mnutxtmultiple, {}, {}},
+                {"Check box", MenuName::mnuchkbox, {}, {}},
+                {"Radio button", MenuName::mnuradiobutton, {}, {}},
+                {"Combo box", MenuName::mnucombo, {}, {}},
+                {"Push button", MenuName::mnupush, {}, {}},
+                {"Image", MenuName::mnuimage, {}, {}},
             }},
-            {"Add &Image", "mnuaddimage", {}, {}},
-            {"A&dd Text From File", "mnuaddtextfromfile", {}, {}},
-            {"In&sert Numerical List", "mnubullet", {}, {}},
-            {"Im&plement Bullet List", "mnuimplement", {}, {}},
-            {"Add Image Lin&k", "mnuimagelink", {}, {}},
-            {"Add Fo&rm Elements", "mnuAddFormElements", {}, {
-                {"One line text box", "mnutxtbox", {}, {}},
-                {"One line password text box", "mnupasstext", {}, {}},
-                {"Multiple line (scrolling) text box", "mnutxtmultiple", {}, {}},
-                {"Check box", "mnuchkbox", {}, {}},
-                {"Radio button", "mnuradiobutton", {}, {}},
-                {"Combo box", "mnucombo", {}, {}},
-                {"Push button", "mnupush", {}, {}},
-                {"Image", "mnuimage", {}, {}},
-            }},
-            {"&Insert Script", "mnuInsertScript", {}, {}},
-            {"Implement &Java Applet", "mnujava", {}, {}},
-            {"Add &Hyperlink", "mnuaddlink", {}, {}},
-            {"Add &Marquee", "mnuaddmarquee", {}, {}},
-            {"Create &Table", "mnucreatetable", {}, {}},
-            {"&Create E-mail Link", "mnucreateemail", {}, {}},
-            {"Add &Fraction", "mnufraction", {}, {}},
-            {"Close Paragrap&h Tag", "mnuparaclose", {}, {}},
-            {"Close Form &Tag", "mnucloseformtag", {}, {}},
-            {"Close HTML Ta&g", "mnuclosehtmltag", {}, {}},
+            {"&Insert Script", MenuName::mnuInsertScript, {}, {}},
+            {"Implement &Java Applet", MenuName::mnujava, {}, {}},
+            {"Add &Hyperlink", MenuName::mnuaddlink, {}, {}},
+            {"Add &Marquee", MenuName::mnuaddmarquee, {}, {}},
+            {"Create &Table", MenuName::mnucreatetable, {}, {}},
+            {"&Create E-mail Link", MenuName::mnucreateemail, {}, {}},
+            {"Add &Fraction", MenuName::mnufraction, {}, {}},
+            {"Close Paragrap&h Tag", MenuName::mnuparaclose, {}, {}},
+            {"Close Form &Tag", MenuName::mnucloseformtag, {}, {}},
+            {"Close HTML Ta&g", MenuName::mnuclosehtmltag, {}, {}},
         }},
-        {"Abo&ut", "mnuabout", {}, {
-            {"About This Program", "mnuaboutprogram", {}, {}},
-            {"Agreement", "mnulicenseagreement", {}, {}},
-            {"Tip Of Day", "mnutip", {}, {}},
-            {"Reference", "mnuref", {}, {}},
+        {"Abo&ut", MenuName::mnuabout, {}, {
+            {"About This Program", MenuName::mnuaboutprogram, {}, {}},
+            {"Agreement", MenuName::mnulicenseagreement, {}, {}},
+            {"Tip Of Day", MenuName::mnutip, {}, {}},
+            {"Reference", MenuName::mnuref, {}, {}},
         }},
-        {"&Wizard", "mnuWizard", {}, {
-            {"Create Home Page", "mnucreatehomepage", {}, {}},
+        {"&Wizard", MenuName::mnuWizard, {}, {
+            {"Create Home Page", MenuName::mnucreatehomepage, {}, {}},
         }},
     };
     return table;
@@ -104,16 +107,16 @@ const std::vector<MenuEntry> &menus()
 const std::vector<ToolbarButton> &toolbarButtons()
 {
     static const std::vector<ToolbarButton> table = {
-        {"New", "New", "New", "mnuNew"},
-        {"Open", "Open", "Open", "mnuopen"},
-        {"Save", "Save", "Save", "mnuSave"},
-        {"Print", "Print", "Print", "mnuprintcode"},
-        {"Addtext", "Addtext", "AddText", "mnuaddtext"},
-        {"Addscript", "Addscript", "Addscript", "mnuInsertScript"},
-        {"Insertimage", "InsertImage", "Insertimage", "mnuaddimage"},
-        {"AddHyperLink", "HyperLink", "Addlink", "mnuaddlink"},
-        {"Wizard", "Wizard", "Wizard", "mnucreatehomepage"},
-        {"Table", "Table", "Table", "mnucreatetable"},
+        {"New", "New", "New", MenuName::mnuNew},
+        {"Open", "Open", "Open", MenuName::mnuopen},
+        {"Save", "Save", "Save", MenuName::mnuSave},
+        {"Print", "Print", "Print", MenuName::mnuprintcode},
+        {"Addtext", "Addtext", "AddText", MenuName::mnuaddtext},
+        {"Addscript", "Addscript", "Addscript", MenuName::mnuInsertScript},
+        {"Insertimage", "InsertImage", "Insertimage", MenuName::mnuaddimage},
+        {"AddHyperLink", "HyperLink", "Addlink", MenuName::mnuaddlink},
+        {"Wizard", "Wizard", "Wizard", MenuName::mnucreatehomepage},
+        {"Table", "Table", "Table", MenuName::mnucreatetable},
     };
     return table;
 }
@@ -135,32 +138,81 @@ std::function<void(const QString &)> &runWatcher()
 }
 } // namespace
 
-const Handlers &handlers()
+namespace {
+std::vector<Feature> &installedFeatures()
 {
-    static const Handlers all = [] {
-        Handlers h;
-        addShellCommands(h);
-        addSnippetCommands(h);
-        addWizardCommands(h);
-        addInfoCommands(h);
-        // A command under a name that is no menu entry could never run: a
-        // misspelt name is a fault of the program, found at the first start.
-        for (auto it = h.cbegin(); it != h.cend(); ++it) {
-            if (!isMenuEntry(menus(), it.key()))
-                qFatal("Command map: \"%s\" is not the name of a menu entry", qPrintable(it.key()));
-        }
-        return h;
-    }();
-    return all;
+    static std::vector<Feature> features;
+    return features;
+}
+
+// A command under a name that is no menu entry could never run, and one
+// under a name taken twice would hide the other: either is a fault of the
+// program, found at the first start.
+void checkNames(const QStringList &names)
+{
+    QSet<QString> seen;
+    for (const QString &name : names) {
+        if (!isMenuEntry(menus(), name))
+            qFatal("Command map: \"%s\" is not the name of a menu entry", qPrintable(name));
+        if (seen.contains(name))
+            qFatal("Command map: \"%s\" is registered twice", qPrintable(name));
+        seen.insert(name);
+    }
+}
+} // namespace
+
+void install(const std::vector<Feature> &features)
+{
+    installedFeatures() = features;
+    checkNames(commandNames());
+}
+
+const std::vector<Feature> &features()
+{
+    return installedFeatures();
+}
+
+QStringList commandNames()
+{
+    QStringList names = shellHandlers().keys();
+    for (const Feature &feature : installedFeatures())
+        names += feature.commands.keys();
+    return names;
+}
+
+bool hasCommand(const QString &name)
+{
+    if (shellHandlers().contains(name))
+        return true;
+    for (const Feature &feature : installedFeatures()) {
+        if (feature.commands.contains(name))
+            return true;
+    }
+    return false;
 }
 
 void run(MainWindow &window, const QString &name)
 {
     if (runWatcher())
         runWatcher()(name);
-    const Command command = handlers().value(name);
-    if (command)
+    if (const ShellCommand command = shellHandlers().value(name)) {
         command(window);
+        return;
+    }
+    for (const Feature &feature : installedFeatures()) {
+        if (const Command command = feature.commands.value(name)) {
+            command(window);
+            return;
+        }
+    }
+}
+
+void followPage(PageHost &host)
+{
+    for (const Feature &feature : installedFeatures()) {
+        if (feature.follow)
+            feature.follow(host);
+    }
 }
 
 void setRunWatcher(std::function<void(const QString &name)> watcher)
@@ -182,7 +234,7 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             // asks something opens a modal box, which closes the open menus,
             // and the menu that was still opening this one must not be in the
             // middle of that.
-            if (handlers().contains(entry.name))
+            if (hasCommand(entry.name))
                 QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); },
                                  Qt::QueuedConnection);
             continue;
@@ -193,11 +245,11 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             // The older clipboard keys (Shift+Del, Ctrl+Ins, Shift+Ins) run
             // the same commands; the menu shows the first key only.
             QList<QKeySequence> keys{entry.shortcut};
-            if (entry.name == QLatin1String("mnucut"))
+            if (entry.name == QLatin1String(MenuName::mnucut))
                 keys << QKeySequence(Qt::SHIFT | Qt::Key_Delete);
-            else if (entry.name == QLatin1String("mnucopy"))
+            else if (entry.name == QLatin1String(MenuName::mnucopy))
                 keys << QKeySequence(Qt::CTRL | Qt::Key_Insert);
-            else if (entry.name == QLatin1String("mnupaste"))
+            else if (entry.name == QLatin1String(MenuName::mnupaste))
                 keys << QKeySequence(Qt::SHIFT | Qt::Key_Insert);
             action->setShortcuts(keys);
             // Shortcuts work wherever the focus is inside the main window,

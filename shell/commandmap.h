@@ -3,26 +3,48 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
 class MainWindow;
+class PageHost;
 class QMenu;
 
 // The main window's menus and toolbar, built from tables so that every
 // caption, name and shortcut stands in one place.
 namespace CommandMap {
 
-using Command = std::function<void(MainWindow &)>;
-
-// The commands by the objectName of their menu entry. Each folder adds its
-// own; a submenu's name registered here runs when the submenu opens.
+// A command of a feature folder (the snippet windows, the wizard, the
+// information windows), which reaches the page through its host only.
+using Command = std::function<void(PageHost &)>;
+// Commands by the objectName of their menu entry (MenuName); a submenu's name
+// registered here runs when the submenu opens.
 using Handlers = QHash<QString, Command>;
-void addShellCommands(Handlers &handlers);   // shell/shellcommands.cpp
-void addSnippetCommands(Handlers &handlers); // snippets/snippetcommands.cpp
-void addWizardCommands(Handlers &handlers);  // wizard/wizardcommands.cpp
-void addInfoCommands(Handlers &handlers);    // info/infocommands.cpp
-const Handlers &handlers();
+
+// What a feature folder brings to the program: its commands, and what it
+// does when a main window is made (to follow that window's page events).
+struct Feature
+{
+    Handlers commands;
+    std::function<void(PageHost &)> follow{};
+};
+
+// The feature folders' tables, joined by the program before its first main
+// window is made. Every name must be a menu entry, and no two features may
+// name the same one: the program stops at once otherwise.
+void install(const std::vector<Feature> &features);
+const std::vector<Feature> &features();
+
+// The main window's own commands.
+using ShellCommand = std::function<void(MainWindow &)>;
+using ShellHandlers = QHash<QString, ShellCommand>;
+const ShellHandlers &shellHandlers(); // shell/shellcommands.cpp
+
+// Whether a command of the shell or of a feature runs under the name.
+bool hasCommand(const QString &name);
+// The names of every command, the shell's and the features'.
+QStringList commandNames();
 
 struct MenuEntry
 {
@@ -49,6 +71,8 @@ void build(MainWindow *window);
 
 // Runs the command of a menu entry, by its name; nothing when it has none.
 void run(MainWindow &window, const QString &name);
+// Has every feature follow the page events of a new main window.
+void followPage(PageHost &host);
 
 // Told the name of every menu entry run, before its command runs, so that a
 // test can see which entry a button or key reached. One watcher at a time;

@@ -41,17 +41,17 @@ QFileDialog *MainWindow::fileDialog()
     return m_fileDialog;
 }
 
-void MainWindow::New()
+void MainWindow::newPage()
 {
     // A cancelled save lets New go on; one that failed keeps the page, which
     // would otherwise be lost.
     if (AskYesNo(this, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save"))
-        && SaveAs() == SaveResult::Failed)
+        && saveAs() == SaveResult::Failed)
         return;
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_editor->WritePreviewCopy();
-    setFormOpened(false);
+    emit m_events->newPage();
 }
 
 bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
@@ -66,7 +66,7 @@ bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
     return true;
 }
 
-void MainWindow::Open()
+void MainWindow::open()
 {
     const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Open);
     if (path.isEmpty())
@@ -96,7 +96,7 @@ void MainWindow::openStartArgument(const QString &argument)
         openPage(QFileInfo(argument).absoluteFilePath());
 }
 
-void MainWindow::OpenRecentPage(int index)
+void MainWindow::openRecentPage(int index)
 {
     const QString path = RecentPages::list().value(index);
     if (path.isEmpty())
@@ -123,7 +123,7 @@ void MainWindow::updateRecentPagesMenu()
         menu->menuAction()->setEnabled(!pages.isEmpty());
 }
 
-MainWindow::SaveResult MainWindow::SaveAs()
+MainWindow::SaveResult MainWindow::saveAs()
 {
     const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Save);
     if (path.isEmpty())
@@ -139,7 +139,7 @@ MainWindow::SaveResult MainWindow::SaveAs()
     return SaveResult::Written;
 }
 
-void MainWindow::AddTextFromFile()
+void MainWindow::addTextFromFile()
 {
     const QString path = FileDialog::run(fileDialog(), FileDialog::allFilesFilter(), 1, FileDialog::Kind::Open);
     if (path.isEmpty())
@@ -152,7 +152,7 @@ void MainWindow::AddTextFromFile()
     m_preview->RefreshPreview();
 }
 
-void MainWindow::OpenFromWebPage()
+void MainWindow::openFromWebPage()
 {
     const QString address =
         PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), kWebPageTitle);
@@ -220,7 +220,7 @@ Outcome printToPdf(const char *utf8, qsizetype size, QByteArray *bytes)
 }
 } // namespace
 
-void MainWindow::PrintCode()
+void MainWindow::printCode()
 {
     const QString title = QStringLiteral("Print Code");
     if (!AskYesNo(this, QStringLiteral("Would you like to print the HTML code?"), title))

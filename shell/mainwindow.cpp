@@ -29,6 +29,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Tagsmith Standard Edition 1.00"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tagsmith.svg")));
     resize(WindowKit::twipsSize(11880, 8310));
+    m_events = new PageEvents(this);
     buildLayout();
     CommandMap::build(this);
 
@@ -56,6 +57,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_editor, &SourceEditor::stateFileWritten, this, &MainWindow::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
         keepNotice(QStringLiteral("folder"), moved);
+
+    CommandMap::followPage(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -77,7 +80,7 @@ void MainWindow::buildLayout()
     m_refresh->setObjectName(QStringLiteral("cmdrefresh"));
     // 2895 x 255 twips, or as much as the caption needs in this font.
     m_refresh->setFixedSize(m_refresh->sizeHint().expandedTo(WindowKit::twipsSize(2895, 255)));
-    connect(m_refresh, &QPushButton::clicked, this, &MainWindow::RefreshButton);
+    connect(m_refresh, &QPushButton::clicked, this, &MainWindow::refreshButton);
 
     m_preview = new Preview(this);
     m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
@@ -99,48 +102,83 @@ void MainWindow::buildLayout()
     setCentralWidget(central);
 }
 
-void MainWindow::Cut()
+void MainWindow::cut()
 {
-    Copy();
+    copy();
     m_editor->InsertAtCaret(QString());
 }
 
-void MainWindow::Copy()
+void MainWindow::copy()
 {
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(m_editor->selectedSourceText());
 }
 
-void MainWindow::Paste()
+void MainWindow::paste()
 {
     // A clipboard without text gives the empty text, which still replaces
     // the selection.
     m_editor->InsertAtCaret(QApplication::clipboard()->text());
 }
 
-void MainWindow::RefreshButton()
+void MainWindow::InsertAtCaret(const QString &snippet)
+{
+    m_editor->InsertAtCaret(snippet);
+}
+
+void MainWindow::AppendToSource(const QString &snippet)
+{
+    m_editor->AppendToSource(snippet);
+}
+
+void MainWindow::SetSourceText(const QString &text)
+{
+    m_editor->SetSourceText(text);
+}
+
+bool MainWindow::WritePreviewCopy()
+{
+    return m_editor->WritePreviewCopy();
+}
+
+bool MainWindow::sourceIsEmpty() const
+{
+    return m_editor->sourceSize() == 0;
+}
+
+void MainWindow::RefreshPreview()
+{
+    m_preview->RefreshPreview();
+}
+
+void MainWindow::ReloadShownPage()
+{
+    m_preview->ReloadShownPage();
+}
+
+void MainWindow::refreshButton()
 {
     m_editor->WritePreviewCopy();
     m_preview->RefreshPreview();
 }
 
-void MainWindow::Undo()
+void MainWindow::undo()
 {
-    m_editor->Undo();
+    m_editor->undo();
 }
 
-void MainWindow::Redo()
+void MainWindow::redo()
 {
-    m_editor->Redo();
+    m_editor->redo();
 }
 
-void MainWindow::SelectAll()
+void MainWindow::selectAll()
 {
-    m_editor->SelectAll();
+    m_editor->selectWholeText();
 }
 
-void MainWindow::FindAndReplace()
+void MainWindow::findAndReplace()
 {
     WindowKit::Registry::instance().show<FindWindow>(QLatin1String(FindWindow::kName),
                                                      [this] { return new FindWindow(m_editor, this); });
@@ -152,7 +190,7 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-void MainWindow::MaximizeBrowser()
+void MainWindow::maximizeBrowser()
 {
     WindowKit::Registry::instance().show<MaxBrowserWindow>(QLatin1String(MaxBrowserWindow::kName),
                                                            [this] { return new MaxBrowserWindow(this); });
@@ -243,11 +281,6 @@ bool MainWindow::noteStateFile(const QString &fileName, const Outcome &outcome)
 bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 {
     return noteStateFile(fileName, ProgramFolder::writeStateFile(fileName, text));
-}
-
-bool MainWindow::writeOpenBlockFlag(bool open)
-{
-    return noteStateFile(StateFile::OpenBlockFlag, OpenBlockFlag::write(open));
 }
 
 void MainWindow::writeBackup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/outcome.h"
+#include "shell/pagehost.h"
 #include "shell/recovery.h"
 
 #include <QHash>
@@ -20,8 +21,9 @@ class SourceEditor;
 
 // `Form1`, the main window: the source editor above, the preview below, the
 // menus and toolbar on top, the status bar with its clock at the bottom. It
-// owns the one document, the text of the editor, for the whole run.
-class MainWindow : public QMainWindow
+// owns the one document, the text of the editor, for the whole run, and is
+// the page's host for every other window of the program.
+class MainWindow : public QMainWindow, public PageHost
 {
     Q_OBJECT
 public:
@@ -31,42 +33,41 @@ public:
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
 
-    // Set while an HTML form has been opened and not yet ended by New.
-    bool formOpened() const { return m_formOpened; }
-    void setFormOpened(bool opened) { m_formOpened = opened; }
-
-    // Set the first time the Home Page Wizard starts in this run, and never
-    // cleared: only that first start offers to save and begins a new page.
-    bool wizardStarted() const { return m_wizardStarted; }
-    void setWizardStarted() { m_wizardStarted = true; }
+    // The page host.
+    void InsertAtCaret(const QString &snippet) override;
+    void AppendToSource(const QString &snippet) override;
+    void SetSourceText(const QString &text) override;
+    bool WritePreviewCopy() override;
+    bool sourceIsEmpty() const override;
+    void RefreshPreview() override;
+    void ReloadShownPage() override;
+    QWidget *dialogParent() override { return this; }
+    PageEvents &events() override { return *m_events; }
 
     // The start-up sequence run when the window loads.
     void startUp();
     // Shows the welcome window with the reference page.
-    void Reference();
+    void reference();
 
     // Editing and preview commands.
-    void Cut();
-    void Copy();
-    void Paste();
-    void RefreshButton();
-    void MaximizeBrowser();
-    void Undo();
-    void Redo();
-    void SelectAll();
+    void cut();
+    void copy();
+    void paste();
+    void refreshButton();
+    void maximizeBrowser();
+    void undo();
+    void redo();
+    void selectAll();
     // Shows the Find and Replace window for the source text.
-    void FindAndReplace();
+    void findAndReplace();
 
     // Document commands.
-    void New();
-    void Open();
-    // Whether a file was written, the dialog cancelled, or the write failed
-    // (the user has then been told why).
-    enum class SaveResult { Written, Cancelled, Failed };
-    SaveResult SaveAs();
-    void AddTextFromFile();
-    void OpenFromWebPage();
-    void PrintCode();
+    void newPage();
+    void open();
+    SaveResult saveAs() override;
+    void addTextFromFile();
+    void openFromWebPage();
+    void printCode();
 
     // The reading step of Open, for every way a page is opened (the dialog,
     // the command line, Recent Pages): the file replaces the source text and
@@ -79,7 +80,7 @@ public:
     // an http:// or https:// address is fetched, anything else is a file.
     void openStartArgument(const QString &argument);
     // Opens the page of the entry of Recent Pages (0 is the most recent).
-    void OpenRecentPage(int index);
+    void openRecentPage(int index);
     // Brings the entries of Recent Pages up to date with the stored list.
     void updateRecentPagesMenu();
 
@@ -90,7 +91,7 @@ public:
     void createStatusPanel();
     QLabel *statusPanel() const { return m_statusPanel; }
     // Says something once in the status bar (not in a box).
-    void showNotice(const QString &text);
+    void showNotice(const QString &text) override;
     // A notice that stays in the status bar, whatever else shows there, until
     // it is dropped or replaced; key says what it is about (a state file's
     // name, "folder", "recovery").
@@ -100,9 +101,7 @@ public:
     QString notice(const QString &key) const;
     // Writes a state file (text + CR LF); when it cannot be written the
     // status bar says why and the editing goes on.
-    bool writeStateFile(const QString &fileName, const QString &text);
-    // Rewrites the open-block flag file, in the same way.
-    bool writeOpenBlockFlag(bool open);
+    bool writeStateFile(const QString &fileName, const QString &text) override;
     // How a write of a state file went: a failure stays in the status bar,
     // with the file's name, until a later write of that file succeeds.
     bool noteStateFile(const QString &fileName, const Outcome &outcome);
@@ -113,7 +112,7 @@ public:
     // Ends the program now: no question, no state file removed (the run
     // marker included), no other window's closing steps. The backup copy is
     // written first, so that the text typed since the last one is not lost.
-    void endAtOnce();
+    void endAtOnce() override;
 
 signals:
     // The shutdown is done and the program is to end now, leaving every
@@ -151,8 +150,7 @@ private:
     QTimer *m_backupTimer = nullptr;
     QTimer *m_clockTimer = nullptr;
     QFileDialog *m_fileDialog = nullptr;
-    bool m_formOpened = false;
-    bool m_wizardStarted = false;
+    PageEvents *m_events = nullptr;
     bool m_quitting = false;
     QHash<QString, QLabel *> m_notices;
     std::unique_ptr<QLockFile> m_stateLock;

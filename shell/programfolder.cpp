@@ -207,27 +207,3 @@ ProgramFolder::Claim ProgramFolder::claimStateFolder()
     f.own = f.shared;
     return claim;
 }
-
-namespace OpenBlockFlag {
-
-bool isOpen(const QByteArray &content)
-{
-    bool ok = false;
-    const int value = content.trimmed().toInt(&ok);
-    return ok && value == 1;
-}
-
-bool read()
-{
-    QByteArray content;
-    if (!TextFile::readBytes(ProgramFolder::statePath(StateFile::OpenBlockFlag), &content).ok())
-        return false;
-    return isOpen(content);
-}
-
-Outcome write(bool open)
-{
-    return ProgramFolder::writeStateFile(StateFile::OpenBlockFlag, open ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-} // namespace OpenBlockFlag

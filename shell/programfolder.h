@@ -96,13 +96,3 @@ public:
     // subfolder that no running copy holds.
     static Claim claimStateFolder();
 };
-
-// The open-block flag file: "1" while the last text block was left without
-// its closing tag, "0" otherwise.
-namespace OpenBlockFlag {
-// Open when the file holds the whole number 1. A missing, empty or
-// unreadable file, or anything that is not a number, counts as closed.
-bool isOpen(const QByteArray &content);
-bool read();
-Outcome write(bool open);
-} // namespace OpenBlockFlag

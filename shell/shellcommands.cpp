@@ -1,26 +1,34 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
 #include "shell/mainwindow.h"
+#include "shell/menunames.h"
 #include "shell/recentpages.h"
 
-void CommandMap::addShellCommands(Handlers &h)
+const CommandMap::ShellHandlers &CommandMap::shellHandlers()
 {
-    h.insert(QStringLiteral("mnuNew"), [](MainWindow &w) { w.New(); });
-    h.insert(QStringLiteral("mnuopen"), [](MainWindow &w) { w.Open(); });
-    h.insert(QStringLiteral("mnuopenweb"), [](MainWindow &w) { w.OpenFromWebPage(); });
-    h.insert(QStringLiteral("mnuSave"), [](MainWindow &w) { w.SaveAs(); });
-    h.insert(QStringLiteral("mnuprintcode"), [](MainWindow &w) { w.PrintCode(); });
-    h.insert(QStringLiteral("mnumax"), [](MainWindow &w) { w.MaximizeBrowser(); });
-    h.insert(QStringLiteral("mnuExit"), [](MainWindow &w) { w.close(); });
-    h.insert(QStringLiteral("mnucut"), [](MainWindow &w) { w.Cut(); });
-    h.insert(QStringLiteral("mnucopy"), [](MainWindow &w) { w.Copy(); });
-    h.insert(QStringLiteral("mnupaste"), [](MainWindow &w) { w.Paste(); });
-    h.insert(QStringLiteral("mnuaddtextfromfile"), [](MainWindow &w) { w.AddTextFromFile(); });
-    h.insert(QStringLiteral("mnuref"), [](MainWindow &w) { w.Reference(); });
-    h.insert(QStringLiteral("mnuundo"), [](MainWindow &w) { w.Undo(); });
-    h.insert(QStringLiteral("mnuredo"), [](MainWindow &w) { w.Redo(); });
-    h.insert(QStringLiteral("mnuselectall"), [](MainWindow &w) { w.SelectAll(); });
-    h.insert(QStringLiteral("mnufind"), [](MainWindow &w) { w.FindAndReplace(); });
-    for (int i = 0; i < RecentPages::kMaxPages; ++i)
-        h.insert(QStringLiteral("mnurecent%1").arg(i + 1), [i](MainWindow &w) { w.OpenRecentPage(i); });
+    using namespace MenuName;
+    static const ShellHandlers table = [] {
+        ShellHandlers h{
+            {mnuNew, [](MainWindow &w) { w.newPage(); }},
+            {mnuopen, [](MainWindow &w) { w.open(); }},
+            {mnuopenweb, [](MainWindow &w) { w.openFromWebPage(); }},
+            {mnuSave, [](MainWindow &w) { w.saveAs(); }},
+            {mnuprintcode, [](MainWindow &w) { w.printCode(); }},
+            {mnumax, [](MainWindow &w) { w.maximizeBrowser(); }},
+            {mnuExit, [](MainWindow &w) { w.close(); }},
+            {mnucut, [](MainWindow &w) { w.cut(); }},
+            {mnucopy, [](MainWindow &w) { w.copy(); }},
+            {mnupaste, [](MainWindow &w) { w.paste(); }},
+            {mnuaddtextfromfile, [](MainWindow &w) { w.addTextFromFile(); }},
+            {mnuref, [](MainWindow &w) { w.reference(); }},
+            {mnuundo, [](MainWindow &w) { w.undo(); }},
+            {mnuredo, [](MainWindow &w) { w.redo(); }},
+            {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
+            {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
+        };
+        for (int i = 0; i < RecentPages::kMaxPages; ++i)
+            h.insert(QLatin1String(mnurecent) + QString::number(i + 1), [i](MainWindow &w) { w.openRecentPage(i); });
+        return h;
+    }();
+    return table;
 }

@@ -165,31 +165,21 @@ void SourceEditor::closeUndoGroup()
     scintilla(this, SCI_ENDUNDOACTION);
 }
 
-void SourceEditor::Undo()
-{
-    ChangeScope scope(this);
-    undo();
-}
-
-void SourceEditor::Redo()
-{
-    ChangeScope scope(this);
-    redo();
-}
-
 void SourceEditor::undo()
 {
+    ChangeScope scope(this);
     closeUndoGroup();
     QsciScintilla::undo();
 }
 
 void SourceEditor::redo()
 {
+    ChangeScope scope(this);
     closeUndoGroup();
     QsciScintilla::redo();
 }
 
-void SourceEditor::SelectAll()
+void SourceEditor::selectWholeText()
 {
     scintilla(this, SCI_SELECTALL);
 }

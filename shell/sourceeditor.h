@@ -35,14 +35,13 @@ public:
     void SetSourceBytes(const QByteArray &utf8);
 
     // The editing comforts. Everything the program writes between two user
-    // actions (a window's snippet in several pieces, say) undoes in one step.
-    void Undo();
-    void Redo();
-    void SelectAll();
-    // The editor's own (its context menu, its keys) first end the program's
-    // step that is still open.
+    // actions (a window's snippet in several pieces, say) undoes in one step;
+    // Undo and Redo, from the menu or the editor's own keys and context menu,
+    // first end the program's step that is still open, and write the preview
+    // copy once.
     void undo() override;
     void redo() override;
+    void selectWholeText();
 
     // Searching the source text, by bytes in the editor's own buffer.
     struct Search

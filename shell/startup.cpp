@@ -58,8 +58,9 @@ void MainWindow::startUp()
     // Both windows paint before the work starts.
     QCoreApplication::processEvents();
 
-    setFormOpened(false);
-    writeOpenBlockFlag(false);
+    // What the windows keep about the page (an open form, an open text
+    // block) begins anew.
+    emit m_events->started();
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     // The preview is refreshed at the end.
     createStatusPanel();
@@ -71,7 +72,7 @@ void MainWindow::startUp()
     QByteArray switchFile;
     if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok()) {
         if (welcomeWanted(switchFile)) {
-            Reference();
+            reference();
         } else {
             show();
             setEnabled(true);
@@ -79,9 +80,8 @@ void MainWindow::startUp()
     } else {
         // No switch file yet (the first run) or one that cannot be read.
         writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes"));
-        writeOpenBlockFlag(false);
         m_editor->WritePreviewCopy();
-        Reference();
+        reference();
     }
 
     splash->close();
@@ -150,7 +150,7 @@ void MainWindow::askAboutRescuedPage()
     keepNotice(QStringLiteral("recovery"), where);
 }
 
-void MainWindow::Reference()
+void MainWindow::reference()
 {
     WindowKit::Registry::instance().show<WelcomeWindow>(QLatin1String(WelcomeWindow::kName),
                                                         [this] { return new WelcomeWindow(this); });
@@ -175,7 +175,7 @@ void MainWindow::shutDown()
         // A cancelled dialog lets the quit go on. A file that could not be
         // written has been explained; the user then picks another one or
         // answers No, rather than losing the text.
-        if (SaveAs() != SaveResult::Failed)
+        if (saveAs() != SaveResult::Failed)
             break;
     }
     // Each is removed on its own, so one that is gone already does not spare

@@ -15,14 +15,14 @@
 
 using namespace SnippetKit;
 
-ScriptWindow *ScriptWindow::open(MainWindow &main)
+ScriptWindow *ScriptWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<ScriptWindow>(QLatin1String(kName),
-                                                              [&] { return new ScriptWindow(main); });
+                                                              [&] { return new ScriptWindow(host); });
 }
 
-ScriptWindow::ScriptWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Insert Script"), 6600, 5900)
+ScriptWindow::ScriptWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Insert Script"), 6600, 5900)
 {
     auto *frame = new QGroupBox(QStringLiteral("Script Language"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -87,14 +87,14 @@ void ScriptWindow::addScript()
     close();
 }
 
-AppletWindow *AppletWindow::open(MainWindow &main)
+AppletWindow *AppletWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<AppletWindow>(QLatin1String(kName),
-                                                              [&] { return new AppletWindow(main); });
+                                                              [&] { return new AppletWindow(host); });
 }
 
-AppletWindow::AppletWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Java Applet "), 6000, 6600)
+AppletWindow::AppletWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Java Applet "), 6000, 6600)
 {
     auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Insert Java Applet"));
     auto *intro = label(this, QStringLiteral("Label2"),

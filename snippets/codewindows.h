@@ -14,10 +14,10 @@ class ScriptWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form7";
-    static ScriptWindow *open(MainWindow &main);
+    static ScriptWindow *open(PageHost &host);
 
 private:
-    explicit ScriptWindow(MainWindow &main);
+    explicit ScriptWindow(PageHost &host);
     void vbscriptClicked();
     void addScript();
 
@@ -35,10 +35,10 @@ class AppletWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form38";
-    static AppletWindow *open(MainWindow &main);
+    static AppletWindow *open(PageHost &host);
 
 private:
-    explicit AppletWindow(MainWindow &main);
+    explicit AppletWindow(PageHost &host);
     void addApplet();
 
     QLineEdit *m_source;

@@ -1,9 +1,8 @@
 #include "snippets/directinserts.h"
 
-#include "shell/mainwindow.h"
-#include "shell/preview.h"
+#include "shell/menunames.h"
+#include "shell/pagehost.h"
 #include "shell/prompts.h"
-#include "shell/sourceeditor.h"
 
 namespace DirectInserts {
 
@@ -22,32 +21,32 @@ struct FixedInsert
 };
 
 constexpr FixedInsert kFixedInserts[] = {
-    {"mnunb", "<br>", Afterwards::WriteCopyThenRefresh},
-    {"mnuclm", "<br clear = 'left'>", Afterwards::WriteCopyThenRefresh},
-    {"mnucrm", "<br clear = 'right'>", Afterwards::WriteCopyThenReload},
-    {"mnucbm", "<br clear = 'both'>", Afterwards::WriteCopyThenRefresh},
-    {"mnuaddHline", "<hr>", Afterwards::WriteCopyThenReload},
-    {"mnuparaclose", "</p>", Afterwards::WriteCopy},
-    {"mnucloseformtag", "</form>", Afterwards::Nothing},
-    {"mnuclosehtmltag", "</html>", Afterwards::Nothing},
+    {MenuName::mnunb, "<br>", Afterwards::WriteCopyThenRefresh},
+    {MenuName::mnuclm, "<br clear = 'left'>", Afterwards::WriteCopyThenRefresh},
+    {MenuName::mnucrm, "<br clear = 'right'>", Afterwards::WriteCopyThenReload},
+    {MenuName::mnucbm, "<br clear = 'both'>", Afterwards::WriteCopyThenRefresh},
+    {MenuName::mnuaddHline, "<hr>", Afterwards::WriteCopyThenReload},
+    {MenuName::mnuparaclose, "</p>", Afterwards::WriteCopy},
+    {MenuName::mnucloseformtag, "</form>", Afterwards::Nothing},
+    {MenuName::mnuclosehtmltag, "</html>", Afterwards::Nothing},
 };
 
-void insertFixed(MainWindow &window, const FixedInsert &insert)
+void insertFixed(PageHost &host, const FixedInsert &insert)
 {
-    window.editor()->InsertAtCaret(QString::fromLatin1(insert.snippet));
+    host.InsertAtCaret(QString::fromLatin1(insert.snippet));
     switch (insert.afterwards) {
     case Afterwards::Nothing:
         return;
     case Afterwards::WriteCopy:
-        window.editor()->WritePreviewCopy();
+        host.WritePreviewCopy();
         return;
     case Afterwards::WriteCopyThenRefresh:
-        window.editor()->WritePreviewCopy();
-        window.preview()->RefreshPreview();
+        host.WritePreviewCopy();
+        host.RefreshPreview();
         return;
     case Afterwards::WriteCopyThenReload:
-        window.editor()->WritePreviewCopy();
-        window.preview()->ReloadShownPage();
+        host.WritePreviewCopy();
+        host.ReloadShownPage();
         return;
     }
 }
@@ -64,34 +63,34 @@ QString marqueeSnippet(const QString &text)
     return QStringLiteral("<p><marquee>") + text + QStringLiteral("</marquee></p>");
 }
 
-void MetaTags(MainWindow &window)
+void MetaTags(PageHost &host)
 {
     const QString description =
-        PromptText(&window, QStringLiteral("Please enter in the description to appear on the search engine."),
+        PromptText(host.dialogParent(), QStringLiteral("Please enter in the description to appear on the search engine."),
                    QStringLiteral("Description - Part 1"));
     const QString keywords = PromptText(
-        &window,
+        host.dialogParent(),
         QStringLiteral("Please enter in the keywords followed by a comma. For example: key, words, should, be, "
                        "followed, by, a, comma. (There should not be a period.)"),
         QStringLiteral("Keywords - Part 2"));
-    window.editor()->InsertAtCaret(metaTagsSnippet(description, keywords));
-    window.editor()->WritePreviewCopy();
+    host.InsertAtCaret(metaTagsSnippet(description, keywords));
+    host.WritePreviewCopy();
 }
 
-void Marquee(MainWindow &window)
+void Marquee(PageHost &host)
 {
-    const QString text = PromptText(&window, QStringLiteral("Type in the text you wish to be displayed on this marquee."),
+    const QString text = PromptText(host.dialogParent(), QStringLiteral("Type in the text you wish to be displayed on this marquee."),
                                     QStringLiteral("Text - Part 1"));
-    window.editor()->InsertAtCaret(marqueeSnippet(text));
-    window.preview()->RefreshPreview();
+    host.InsertAtCaret(marqueeSnippet(text));
+    host.RefreshPreview();
 }
 
 void addCommands(CommandMap::Handlers &handlers)
 {
     for (const FixedInsert &insert : kFixedInserts)
-        handlers.insert(QString::fromLatin1(insert.entry), [&insert](MainWindow &w) { insertFixed(w, insert); });
-    handlers.insert(QStringLiteral("mnumeta"), MetaTags);
-    handlers.insert(QStringLiteral("mnuaddmarquee"), Marquee);
+        handlers.insert(QLatin1String(insert.entry), [&insert](PageHost &w) { insertFixed(w, insert); });
+    handlers.insert(MenuName::mnumeta, MetaTags);
+    handlers.insert(MenuName::mnuaddmarquee, Marquee);
 }
 
 } // namespace DirectInserts

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class MainWindow;
+class PageHost;
 
 // The commands of the insert menu that write their HTML straight into the
 // source at the caret, without a window of their own: breaks, the line,
@@ -20,8 +20,8 @@ QString metaTagsSnippet(const QString &description, const QString &keywords);
 QString marqueeSnippet(const QString &text);
 
 // Asks for a description and keywords and inserts the two meta tags.
-void MetaTags(MainWindow &window);
+void MetaTags(PageHost &host);
 // Asks for a text and inserts it as a marquee.
-void Marquee(MainWindow &window);
+void Marquee(PageHost &host);
 
 } // namespace DirectInserts

@@ -26,14 +26,13 @@ const Question kDescription{"Please enter the field description to appear after 
                             Need::Text};
 const Question kSize{"Please enter the size in characters.", "Size - Part 2", Need::Number};
 const Question kBoxName{"Please type in the name that the text box shall be called", "Name - Part 3", Need::Text};
-} // namespace
 
 const std::vector<PromptChain> &promptChains()
 {
     static const std::vector<PromptChain> chains = {
-        {"mnutxtbox", {kDescription, kSize, kBoxName}, [](const QStringList &a) { return inputBox("text", a); }},
-        {"mnupasstext", {kDescription, kSize, kBoxName}, [](const QStringList &a) { return inputBox("password", a); }},
-        {"mnutxtmultiple",
+        {PromptedField::TextBox, {kDescription, kSize, kBoxName}, [](const QStringList &a) { return inputBox("text", a); }},
+        {PromptedField::PasswordBox, {kDescription, kSize, kBoxName}, [](const QStringList &a) { return inputBox("password", a); }},
+        {PromptedField::ScrollingBox,
          {kDescription,
           {"Please enter the number of columns.", "Size - Part 2", Need::Number},
           {"Please type in the number of rows.", "Size - Part 3", Need::Number},
@@ -44,7 +43,7 @@ const std::vector<PromptChain> &promptChains()
                     a[2] + QStringLiteral("' cols = '") + a[1] + QStringLiteral("'></textarea> ") + a[0] +
                     QStringLiteral("</p>");
          }},
-        {"mnuchkbox",
+        {PromptedField::CheckBox,
          {{"Please enter the check box description to appear after the box", "Description - Part 1", Need::Text},
           {"Please enter the initial value of the check box (type checked for checked)", "Initial State - Part 2",
            Need::Anything},
@@ -55,7 +54,7 @@ const std::vector<PromptChain> &promptChains()
                     QStringLiteral(" name = '") + a[2] + QStringLiteral("' value = 'ON'> ") + a[0] +
                     QStringLiteral("</p>");
          }},
-        {"mnuradiobutton",
+        {PromptedField::RadioButton,
          {{"Please enter the radio button's description to appear after the box", "Description - Part 1", Need::Text},
           {"Please enter the value it shall return.", "Value - Part 2", Need::Anything},
           {"Please type in the name of the box.", "Name of Box - Part 3", Need::Text}},
@@ -65,6 +64,16 @@ const std::vector<PromptChain> &promptChains()
          }},
     };
     return chains;
+}
+} // namespace
+
+const PromptChain &promptChain(PromptedField kind)
+{
+    for (const PromptChain &chain : promptChains()) {
+        if (chain.kind == kind)
+            return chain;
+    }
+    Q_UNREACHABLE();
 }
 
 bool passes(const PromptChain &chain, const QStringList &answers)

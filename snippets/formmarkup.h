@@ -23,14 +23,15 @@ struct Question
     const char *title;
     Need need;
 };
+enum class PromptedField { TextBox, PasswordBox, ScrollingBox, CheckBox, RadioButton };
 struct PromptChain
 {
-    const char *entry; // objectName of its menu entry
+    PromptedField kind;
     std::vector<Question> questions;
     // The field from the answers, in the order of the questions.
     QString (*field)(const QStringList &answers);
 };
-const std::vector<PromptChain> &promptChains();
+const PromptChain &promptChain(PromptedField kind);
 bool passes(const PromptChain &chain, const QStringList &answers);
 
 // A drop-down list built one option at a time.

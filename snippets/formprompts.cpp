@@ -1,45 +1,92 @@
 #include "snippets/formprompts.h"
 
-#include "shell/mainwindow.h"
+#include "shell/menunames.h"
+#include "shell/pagehost.h"
 #include "shell/prompts.h"
-#include "shell/sourceeditor.h"
 #include "snippets/formmarkup.h"
 
 namespace FormPrompts {
 
-void OpenForm(MainWindow &window)
+namespace {
+// Lives as long as the page's window; an open form ends with the page.
+class FormState : public QObject
 {
-    if (window.formOpened())
+    Q_OBJECT
+public:
+    explicit FormState(PageEvents *events) : QObject(events)
+    {
+        connect(events, &PageEvents::started, this, [this] { opened = false; });
+        connect(events, &PageEvents::newPage, this, [this] { opened = false; });
+    }
+    bool opened = false;
+};
+} // namespace
+
+bool formOpened(PageHost &host)
+{
+    return host.events().state<FormState>().opened;
+}
+
+void setFormOpened(PageHost &host, bool opened)
+{
+    host.events().state<FormState>().opened = opened;
+}
+
+void OpenForm(PageHost &host)
+{
+    if (formOpened(host))
         return;
-    const QString name = PromptText(&window, QStringLiteral("Please enter the name of this form."),
-                                    QStringLiteral("Form name - Step 1"));
-    const QString script = PromptText(&window, QStringLiteral("Please enter the location of the CGI script you wish to use."),
+    QWidget *parent = host.dialogParent();
+    const QString name =
+        PromptText(parent, QStringLiteral("Please enter the name of this form."), QStringLiteral("Form name - Step 1"));
+    const QString script = PromptText(parent, QStringLiteral("Please enter the location of the CGI script you wish to use."),
                                       QStringLiteral("Location - Step 2"));
     // Written even when both questions were cancelled: the form is open now.
-    window.editor()->InsertAtCaret(FormMarkup::openingTag(name, script));
-    window.setFormOpened(true);
+    host.InsertAtCaret(FormMarkup::openingTag(name, script));
+    setFormOpened(host, true);
 }
 
 namespace {
-void askChain(MainWindow &window, const FormMarkup::PromptChain &chain)
+void askChain(PageHost &host, const FormMarkup::PromptChain &chain)
 {
     // Every question is asked, even after a cancel, before any is judged.
     QStringList answers;
     for (const FormMarkup::Question &question : chain.questions)
-        answers << PromptText(&window, QString::fromLatin1(question.prompt), QString::fromLatin1(question.title));
+        answers << PromptText(host.dialogParent(), QString::fromLatin1(question.prompt),
+                              QString::fromLatin1(question.title));
     if (!FormMarkup::passes(chain, answers))
         return;
-    window.editor()->InsertAtCaret(chain.field(answers));
-    window.editor()->WritePreviewCopy();
-    window.RefreshButton();
+    host.InsertAtCaret(chain.field(answers));
+    // The copy is written once more of its own, then once more and refreshed
+    // as the refresh button does.
+    host.WritePreviewCopy();
+    host.WritePreviewCopy();
+    host.RefreshPreview();
 }
+
+struct ChainEntry
+{
+    const char *entry;
+    FormMarkup::PromptedField field;
+};
+constexpr ChainEntry kChainEntries[] = {
+    {MenuName::mnutxtbox, FormMarkup::PromptedField::TextBox},
+    {MenuName::mnupasstext, FormMarkup::PromptedField::PasswordBox},
+    {MenuName::mnutxtmultiple, FormMarkup::PromptedField::ScrollingBox},
+    {MenuName::mnuchkbox, FormMarkup::PromptedField::CheckBox},
+    {MenuName::mnuradiobutton, FormMarkup::PromptedField::RadioButton},
+};
 } // namespace
 
 void addCommands(CommandMap::Handlers &handlers)
 {
-    handlers.insert(QStringLiteral("mnuAddFormElements"), OpenForm);
-    for (const FormMarkup::PromptChain &chain : FormMarkup::promptChains())
-        handlers.insert(QString::fromLatin1(chain.entry), [&chain](MainWindow &w) { askChain(w, chain); });
+    handlers.insert(MenuName::mnuAddFormElements, OpenForm);
+    for (const ChainEntry &e : kChainEntries) {
+        const FormMarkup::PromptChain &chain = FormMarkup::promptChain(e.field);
+        handlers.insert(QLatin1String(e.entry), [&chain](PageHost &host) { askChain(host, chain); });
+    }
 }
 
 } // namespace FormPrompts
+
+#include "formprompts.moc"

@@ -2,7 +2,7 @@
 
 #include "shell/commandmap.h"
 
-class MainWindow;
+class PageHost;
 
 // The parts of an HTML form that are written from prompts alone: the form's
 // opening tag, asked for when the submenu "Add Fo&rm Elements" opens, and the
@@ -14,7 +14,12 @@ namespace FormPrompts {
 void addCommands(CommandMap::Handlers &handlers);
 
 // Asks for the form's name and script and inserts the opening tag, once per
-// document: nothing while the form-opened flag is set.
-void OpenForm(MainWindow &window);
+// page: nothing while the form-opened flag is set.
+void OpenForm(PageHost &host);
+
+// The form-opened flag: set once the opening tag is written, cleared when
+// the page begins anew (the run's start, New).
+bool formOpened(PageHost &host);
+void setFormOpened(PageHost &host, bool opened);
 
 } // namespace FormPrompts

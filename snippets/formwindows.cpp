@@ -25,14 +25,14 @@ void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs)
 }
 } // namespace
 
-ComboBoxWindow *ComboBoxWindow::open(MainWindow &main)
+ComboBoxWindow *ComboBoxWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<ComboBoxWindow>(QLatin1String(kName),
-                                                                [&] { return new ComboBoxWindow(main); });
+                                                                [&] { return new ComboBoxWindow(host); });
 }
 
-ComboBoxWindow::ComboBoxWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Combo box Addition"), 4800, 4600)
+ComboBoxWindow::ComboBoxWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Combo box Addition"), 4800, 4600)
 {
     const LabelledBox name = labelledBox(this, QStringLiteral("Label1"), QStringLiteral("Please define the name"),
                                          QStringLiteral("txtcombo"));
@@ -78,14 +78,14 @@ void ComboBoxWindow::exitScreen()
     close();
 }
 
-PushButtonWindow *PushButtonWindow::open(MainWindow &main)
+PushButtonWindow *PushButtonWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<PushButtonWindow>(QLatin1String(kName),
-                                                                  [&] { return new PushButtonWindow(main); });
+                                                                  [&] { return new PushButtonWindow(host); });
 }
 
-PushButtonWindow::PushButtonWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Push Button or Command Button Setup"), 5400, 4800)
+PushButtonWindow::PushButtonWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Push Button or Command Button Setup"), 5400, 4800)
 {
     const LabelledBox name =
         labelledBox(this, QStringLiteral("Label1"), QStringLiteral("Name of button"), QStringLiteral("txtname"));
@@ -131,14 +131,14 @@ void PushButtonWindow::addButton()
     refreshPreview();
 }
 
-ImageButtonWindow *ImageButtonWindow::open(MainWindow &main)
+ImageButtonWindow *ImageButtonWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<ImageButtonWindow>(QLatin1String(kName),
-                                                                   [&] { return new ImageButtonWindow(main); });
+                                                                   [&] { return new ImageButtonWindow(host); });
 }
 
-ImageButtonWindow::ImageButtonWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Form Image Creator"), 5400, 6600),
+ImageButtonWindow::ImageButtonWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Form Image Creator"), 5400, 6600),
       m_images(new ImageOperations(this, this))
 {
     leavePlacementToPlatform();

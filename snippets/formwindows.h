@@ -14,10 +14,10 @@ class ComboBoxWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form5";
-    static ComboBoxWindow *open(MainWindow &main);
+    static ComboBoxWindow *open(PageHost &host);
 
 private:
-    explicit ComboBoxWindow(MainWindow &main);
+    explicit ComboBoxWindow(PageHost &host);
     void addItem();
     void exitScreen();
 
@@ -36,10 +36,10 @@ class PushButtonWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form6";
-    static PushButtonWindow *open(MainWindow &main);
+    static PushButtonWindow *open(PageHost &host);
 
 private:
-    explicit PushButtonWindow(MainWindow &main);
+    explicit PushButtonWindow(PageHost &host);
     void addButton();
 
     QLineEdit *m_name;
@@ -55,10 +55,10 @@ class ImageButtonWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form10";
-    static ImageButtonWindow *open(MainWindow &main);
+    static ImageButtonWindow *open(PageHost &host);
 
 private:
-    explicit ImageButtonWindow(MainWindow &main);
+    explicit ImageButtonWindow(PageHost &host);
     void addImage();
 
     ImageOperations *m_images;

@@ -3,7 +3,6 @@
 #include "shell/prompts.h"
 #include "snippets/imagefile.h"
 #include "snippets/linkmarkup.h"
-#include "snippets/tablewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,15 +21,15 @@ const ImageWindow::Page &ImageWindow::page(Kind kind)
     return pages[static_cast<int>(kind)];
 }
 
-ImageWindow *ImageWindow::open(MainWindow &main, Kind kind, Links links)
+ImageWindow *ImageWindow::open(PageHost &host, Kind kind, Links links)
 {
     const Page &p = page(kind);
     return WindowKit::Registry::instance().show<ImageWindow>(
-        p.name, [&] { return new ImageWindow(main, p, std::move(links)); });
+        p.name, [&] { return new ImageWindow(host, p, std::move(links)); });
 }
 
-ImageWindow::ImageWindow(MainWindow &main, const Page &page, Links links)
-    : SnippetWindow(main, page.name, page.caption, 5400, 4800, std::move(links)), m_page(page)
+ImageWindow::ImageWindow(PageHost &host, const Page &page, Links links)
+    : SnippetWindow(host, page.name, page.caption, 5400, 4800, std::move(links)), m_page(page)
 {
     using namespace SnippetKit;
     auto *locationLabel = label(this, QStringLiteral("Label1"), QStringLiteral("Location of image."));
@@ -109,7 +108,7 @@ void ImageWindow::addImage()
             write(Target::End, paragraph);
             break;
         case Delivery::TableCell:
-            if (!TableWindow::fillCellText(paragraph))
+            if (!deliver(paragraph))
                 ShowMessage(this,
                             QStringLiteral("The table builder \"Insert Table\" has been closed, so the picture "
                                            "has no cell to go into. Nothing was written."),

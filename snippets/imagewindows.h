@@ -21,7 +21,7 @@ public:
     // with its fields (and the links it was opened with) as they are. The
     // finish link runs after the add; "<< Back" (wizard only) runs the back
     // link. The window closes itself after either.
-    static ImageWindow *open(MainWindow &main, Kind kind, Links links = {});
+    static ImageWindow *open(PageHost &host, Kind kind, Links links = {});
 
 private:
     // Where the paragraph goes.
@@ -41,7 +41,7 @@ private:
     };
     static const Page &page(Kind kind);
 
-    ImageWindow(MainWindow &main, const Page &page, Links links);
+    ImageWindow(PageHost &host, const Page &page, Links links);
     void measure();
     void addImage();
 

@@ -72,15 +72,15 @@ const LinkWindow::Page &LinkWindow::page(Kind kind)
     return pages[static_cast<int>(kind)];
 }
 
-LinkWindow *LinkWindow::open(MainWindow &main, Kind kind, Links links)
+LinkWindow *LinkWindow::open(PageHost &host, Kind kind, Links links)
 {
     const Page &p = page(kind);
     return WindowKit::Registry::instance().show<LinkWindow>(
-        p.name, [&] { return new LinkWindow(main, p, std::move(links)); });
+        p.name, [&] { return new LinkWindow(host, p, std::move(links)); });
 }
 
-LinkWindow::LinkWindow(MainWindow &main, const Page &page, Links links)
-    : SnippetWindow(main, page.name, page.caption, 5600, 4400, std::move(links)), m_page(page)
+LinkWindow::LinkWindow(PageHost &host, const Page &page, Links links)
+    : SnippetWindow(host, page.name, page.caption, 5600, 4400, std::move(links)), m_page(page)
 {
     using namespace SnippetKit;
     const Fields &f = page.fields;
@@ -152,14 +152,14 @@ void LinkWindow::addLink()
         finish();
 }
 
-ImageLinkWindow *ImageLinkWindow::open(MainWindow &main)
+ImageLinkWindow *ImageLinkWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<ImageLinkWindow>(QLatin1String(kName),
-                                                                 [&] { return new ImageLinkWindow(main); });
+                                                                 [&] { return new ImageLinkWindow(host); });
 }
 
-ImageLinkWindow::ImageLinkWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Add Image Link"), 6000, 6400)
+ImageLinkWindow::ImageLinkWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Add Image Link"), 6000, 6400)
 {
     using namespace SnippetKit;
     auto *locationLabel = label(this, QStringLiteral("Label1"), QStringLiteral("Please define the location of the image."));

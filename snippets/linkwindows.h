@@ -21,7 +21,7 @@ public:
     // wizard page runs the finish link on its forward button ("Next >>" of
     // "Link Adder", "Submit Link >>" of the contact page) and the back link
     // on "<< Back".
-    static LinkWindow *open(MainWindow &main, Kind kind, Links links = {});
+    static LinkWindow *open(PageHost &host, Kind kind, Links links = {});
 
     // What tells the two pairs of twins apart: the controls' names and
     // captions. Declared here for the table in the source file.
@@ -50,7 +50,7 @@ private:
     };
     static const Page &page(Kind kind);
 
-    LinkWindow(MainWindow &main, const Page &page, Links links);
+    LinkWindow(PageHost &host, const Page &page, Links links);
     void addLink();
 
     const Page &m_page;
@@ -66,10 +66,10 @@ class ImageLinkWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form36";
-    static ImageLinkWindow *open(MainWindow &main);
+    static ImageLinkWindow *open(PageHost &host);
 
 private:
-    explicit ImageLinkWindow(MainWindow &main);
+    explicit ImageLinkWindow(PageHost &host);
     void addLink();
 
     ImageOperations *m_images;

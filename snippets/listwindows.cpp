@@ -26,14 +26,14 @@ const ListPage &listPage(Kind kind)
 }
 } // namespace
 
-ListWindow *ListWindow::open(MainWindow &main, Kind kind)
+ListWindow *ListWindow::open(PageHost &host, Kind kind)
 {
     return WindowKit::Registry::instance().show<ListWindow>(QString::fromLatin1(listPage(kind).name),
-                                                            [&] { return new ListWindow(main, kind); });
+                                                            [&] { return new ListWindow(host, kind); });
 }
 
-ListWindow::ListWindow(MainWindow &main, Kind kind)
-    : SnippetWindow(main, QString::fromLatin1(listPage(kind).name), QString::fromLatin1(listPage(kind).caption), 5000,
+ListWindow::ListWindow(PageHost &host, Kind kind)
+    : SnippetWindow(host, QString::fromLatin1(listPage(kind).name), QString::fromLatin1(listPage(kind).caption), 5000,
                     4300),
       m_kind(kind)
 {
@@ -85,14 +85,14 @@ void ListWindow::done()
     close();
 }
 
-FractionWindow *FractionWindow::open(MainWindow &main)
+FractionWindow *FractionWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<FractionWindow>(QLatin1String(kName),
-                                                                [&] { return new FractionWindow(main); });
+                                                                [&] { return new FractionWindow(host); });
 }
 
-FractionWindow::FractionWindow(MainWindow &main)
-    : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Fraction Adder"), 4600, 3800)
+FractionWindow::FractionWindow(PageHost &host)
+    : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Fraction Adder"), 4600, 3800)
 {
     using namespace SnippetKit;
     auto *title = titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Fraction Adder"), false);

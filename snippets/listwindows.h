@@ -13,10 +13,10 @@ class ListWindow : public SnippetWindow
 {
     Q_OBJECT
 public:
-    static ListWindow *open(MainWindow &main, ListMarkup::Kind kind);
+    static ListWindow *open(PageHost &host, ListMarkup::Kind kind);
 
 private:
-    ListWindow(MainWindow &main, ListMarkup::Kind kind);
+    ListWindow(PageHost &host, ListMarkup::Kind kind);
     void addItem();
     void done();
 
@@ -35,10 +35,10 @@ class FractionWindow : public SnippetWindow
     Q_OBJECT
 public:
     static constexpr char kName[] = "Form41";
-    static FractionWindow *open(MainWindow &main);
+    static FractionWindow *open(PageHost &host);
 
 private:
-    explicit FractionWindow(MainWindow &main);
+    explicit FractionWindow(PageHost &host);
     void add();
 
     QLineEdit *m_numerator;

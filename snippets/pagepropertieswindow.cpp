@@ -19,15 +19,15 @@ const PagePropertiesWindow::Page &PagePropertiesWindow::page(Kind kind)
     return pages[static_cast<int>(kind)];
 }
 
-PagePropertiesWindow *PagePropertiesWindow::open(MainWindow &main, Kind kind, Links links)
+PagePropertiesWindow *PagePropertiesWindow::open(PageHost &host, Kind kind, Links links)
 {
     const Page &p = page(kind);
     return WindowKit::Registry::instance().show<PagePropertiesWindow>(
-        p.name, [&] { return new PagePropertiesWindow(main, p, std::move(links)); });
+        p.name, [&] { return new PagePropertiesWindow(host, p, std::move(links)); });
 }
 
-PagePropertiesWindow::PagePropertiesWindow(MainWindow &main, const Page &page, Links links)
-    : SnippetWindow(main, page.name, page.caption, 6600, 4800, std::move(links)), m_page(page),
+PagePropertiesWindow::PagePropertiesWindow(PageHost &host, const Page &page, Links links)
+    : SnippetWindow(host, page.name, page.caption, 6600, 4800, std::move(links)), m_page(page),
       m_files(new ImageOperations(this))
 {
     using namespace SnippetKit;

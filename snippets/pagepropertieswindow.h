@@ -20,7 +20,7 @@ public:
     // with its fields (and the links it was opened with) as they are. The
     // finish link runs once the block is written, "<< Back" runs the back
     // link; the window closes itself afterwards.
-    static PagePropertiesWindow *open(MainWindow &main, Kind kind, Links links = {});
+    static PagePropertiesWindow *open(PageHost &host, Kind kind, Links links = {});
 
 private:
     struct Page
@@ -37,7 +37,7 @@ private:
     };
     static const Page &page(Kind kind);
 
-    PagePropertiesWindow(MainWindow &main, const Page &page, Links links);
+    PagePropertiesWindow(PageHost &host, const Page &page, Links links);
     PageAttributes::Fields fields() const;
     void setProperties();
 

@@ -1,42 +1,45 @@
 #include "snippets/snippetwindow.h"
 
-#include "shell/mainwindow.h"
-#include "shell/preview.h"
-#include "shell/sourceeditor.h"
+#include "shell/pagehost.h"
 
-SnippetWindow::SnippetWindow(MainWindow &main, const QString &name, const QString &caption, int widthTwips,
+SnippetWindow::SnippetWindow(PageHost &host, const QString &name, const QString &caption, int widthTwips,
                              int heightTwips, Links links)
-    : ToolWindow(name, caption, widthTwips, heightTwips, &main), m_main(main), m_links(std::move(links))
+    : ToolWindow(name, caption, widthTwips, heightTwips, host.dialogParent()), m_host(host), m_links(std::move(links))
 {
 }
 
 void SnippetWindow::write(Target target, const QString &snippet)
 {
     if (target == Target::Caret)
-        m_main.editor()->InsertAtCaret(snippet);
+        m_host.InsertAtCaret(snippet);
     else
-        m_main.editor()->AppendToSource(snippet);
+        m_host.AppendToSource(snippet);
 }
 
 void SnippetWindow::refreshPreview()
 {
-    m_main.preview()->RefreshPreview();
+    m_host.RefreshPreview();
 }
 
 void SnippetWindow::reloadShownPage()
 {
-    m_main.preview()->ReloadShownPage();
+    m_host.ReloadShownPage();
 }
 
 void SnippetWindow::notice(const QString &text)
 {
-    m_main.showNotice(text);
+    m_host.showNotice(text);
+}
+
+bool SnippetWindow::deliver(const QString &text)
+{
+    return m_links.deliver && m_links.deliver(text);
 }
 
 void SnippetWindow::finish(Then then)
 {
     if (m_links.finish)
-        m_links.finish(m_main);
+        m_links.finish(m_host);
     if (then == Then::Close)
         close();
 }
@@ -44,7 +47,7 @@ void SnippetWindow::finish(Then then)
 void SnippetWindow::goBack(Then then)
 {
     if (m_links.back)
-        m_links.back(m_main);
+        m_links.back(m_host);
     if (then == Then::Close)
         close();
 }

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-class MainWindow;
+class PageHost;
 
 // Base of every window that writes into the page: the snippet windows and
-// the wizard's pages. It holds the main window and gives the window what it
+// the wizard's pages. It holds the page's host and gives the window what it
 // needs of it (the editor operations, the preview, the status bar), and the
 // links that let the window serve as a page of a chain: what runs after its
 // work is done and on "<< Back".
@@ -23,15 +23,19 @@ public:
     // on "<< Back" (a wizard page shows the one before).
     struct Links
     {
-        std::function<void(MainWindow &)> finish;
-        std::function<void(MainWindow &)> back;
+        std::function<void(PageHost &)> finish;
+        std::function<void(PageHost &)> back;
+        // Where a window that fills a field of another window (the table
+        // builder's picture cell) puts its text; false when that window has
+        // gone meanwhile.
+        std::function<bool(const QString &)> deliver;
     };
 
 protected:
-    SnippetWindow(MainWindow &main, const QString &name, const QString &caption, int widthTwips, int heightTwips,
+    SnippetWindow(PageHost &host, const QString &name, const QString &caption, int widthTwips, int heightTwips,
                   Links links = {});
 
-    MainWindow &main() const { return m_main; }
+    PageHost &host() const { return m_host; }
 
     // The editor operations: at the caret (replacing the selection) or at
     // the end of the source.
@@ -41,6 +45,9 @@ protected:
     void reloadShownPage();
     // A line in the main window's status bar.
     void notice(const QString &text);
+    // Hands the text to the deliver link; false without one or when its
+    // window has gone.
+    bool deliver(const QString &text);
 
     // Runs the finish link, then closes the window unless it is to stay.
     enum class Then { Close, StayOpen };
@@ -49,6 +56,6 @@ protected:
     void goBack(Then then = Then::Close);
 
 private:
-    MainWindow &m_main;
+    PageHost &m_host;
     Links m_links;
 };

@@ -1,7 +1,6 @@
 #include "snippets/tablewindow.h"
 
-#include "shell/mainwindow.h"
-#include "shell/sourceeditor.h"
+#include "shell/pagehost.h"
 #include "snippets/imagewindows.h"
 #include "snippets/textblockwindow.h"
 
@@ -57,10 +56,10 @@ QString chosen(const QListWidget *list)
 }
 } // namespace
 
-TableWindow *TableWindow::open(MainWindow &main)
+TableWindow *TableWindow::open(PageHost &host)
 {
     return WindowKit::Registry::instance().show<TableWindow>(QLatin1String(kName),
-                                                             [&] { return new TableWindow(main); });
+                                                             [&] { return new TableWindow(host); });
 }
 
 bool TableWindow::fillCellText(const QString &text)
@@ -72,9 +71,9 @@ bool TableWindow::fillCellText(const QString &text)
     return true;
 }
 
-void TableWindow::finishCell(MainWindow &main)
+void TableWindow::finishCell(PageHost &host)
 {
-    main.editor()->InsertAtCaret(TableMarkup::cellEnd());
+    host.InsertAtCaret(TableMarkup::cellEnd());
     auto *table = qobject_cast<TableWindow *>(WindowKit::Registry::instance().find(QLatin1String(kName)));
     if (table && table->m_columns == 0) {
         table->m_columns = 1;
@@ -82,7 +81,7 @@ void TableWindow::finishCell(MainWindow &main)
     }
 }
 
-TableWindow::TableWindow(MainWindow &main) : SnippetWindow(main, QLatin1String(kName), QStringLiteral("Insert Table"), 6000, 6600)
+TableWindow::TableWindow(PageHost &host) : SnippetWindow(host, QLatin1String(kName), QStringLiteral("Insert Table"), 6000, 6600)
 {
     // The table is begun at once, whatever the user does next.
     write(Target::Caret, TableMarkup::opening());
@@ -125,7 +124,7 @@ TableWindow::TableWindow(MainWindow &main) : SnippetWindow(main, QLatin1String(k
     connect(newRowButton, &QPushButton::clicked, this, &TableWindow::newRow);
     connect(addTextButton, &QPushButton::clicked, this, &TableWindow::addText);
     connect(addImageButton, &QPushButton::clicked, this,
-            [this] { ImageWindow::open(this->main(), ImageWindow::Kind::TableImage); });
+            [this] { ImageWindow::open(this->host(), ImageWindow::Kind::TableImage, {{}, {}, &TableWindow::fillCellText}); });
     connect(moreButton, &QPushButton::clicked, this, &TableWindow::moreOptions);
     connect(m_setProperties, &QPushButton::clicked, this, &TableWindow::setProperties);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
@@ -217,7 +216,7 @@ void TableWindow::newRow()
 void TableWindow::moreOptions()
 {
     write(Target::Caret, TableMarkup::cellStart());
-    TextBlockWindow::open(main(), TextBlockWindow::Kind::TableCell, {&TableWindow::finishCell, {}});
+    TextBlockWindow::open(host(), TextBlockWindow::Kind::TableCell, {&TableWindow::finishCell, {}, {}});
 }
 
 void TableWindow::complete()

@@ -20,19 +20,19 @@ public:
     static constexpr char kName[] = "Form37";
     // Opening writes "<table>" at the caret; bringing an open builder to
     // the front writes nothing.
-    static TableWindow *open(MainWindow &main);
+    static TableWindow *open(PageHost &host);
 
-    // The builder's two cell windows reach it through these, and find it
+private:
+    // The links of the builder's two cell windows. They find the builder
     // closed when the user has closed it in the meantime.
     // The picture cell: the text replaces the open builder's cell box.
     // False when no builder is open.
     static bool fillCellText(const QString &text);
     // The text cell that "More Options" opened: "</td>" at the caret, and
     // the open builder (if any) counts a first column.
-    static void finishCell(MainWindow &main);
+    static void finishCell(PageHost &host);
 
-private:
-    explicit TableWindow(MainWindow &main);
+    explicit TableWindow(PageHost &host);
     void setProperties();
     void addText();
     void newRow();

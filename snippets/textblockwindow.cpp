@@ -1,7 +1,7 @@
 #include "snippets/textblockwindow.h"
 
-#include "shell/mainwindow.h"
-#include "shell/programfolder.h"
+#include "shell/pagehost.h"
+#include "snippets/openblockflag.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,15 +25,15 @@ const TextBlockWindow::Page &TextBlockWindow::page(Kind kind)
     return pages[static_cast<int>(kind)];
 }
 
-TextBlockWindow *TextBlockWindow::open(MainWindow &main, Kind kind, Links links)
+TextBlockWindow *TextBlockWindow::open(PageHost &host, Kind kind, Links links)
 {
     const Page &p = page(kind);
     return WindowKit::Registry::instance().show<TextBlockWindow>(
-        p.name, [&] { return new TextBlockWindow(main, p, std::move(links)); });
+        p.name, [&] { return new TextBlockWindow(host, p, std::move(links)); });
 }
 
-TextBlockWindow::TextBlockWindow(MainWindow &main, const Page &page, Links links)
-    : SnippetWindow(main, page.name, page.caption, 7200, 5700, std::move(links)), m_page(page)
+TextBlockWindow::TextBlockWindow(PageHost &host, const Page &page, Links links)
+    : SnippetWindow(host, page.name, page.caption, 7200, 5700, std::move(links)), m_page(page)
 {
     using namespace SnippetKit;
     auto *intro = label(this, QStringLiteral("Label1"), QStringLiteral("Check off the options below you wish to have."));
@@ -129,6 +129,6 @@ void TextBlockWindow::addText()
         else
             write(m_page.target, step.text);
     }
-    main().writeOpenBlockFlag(block.leftOpen);
+    OpenBlockFlag::write(host(), block.leftOpen);
     finish();
 }

@@ -21,7 +21,7 @@ public:
     // with its fields (and the links it was opened with) as they are. The
     // finish link runs once the block and the flag are written, "<< Back"
     // runs the back link; the window closes itself afterwards.
-    static TextBlockWindow *open(MainWindow &main, Kind kind, Links links = {});
+    static TextBlockWindow *open(PageHost &host, Kind kind, Links links = {});
 
 private:
     struct Page
@@ -36,7 +36,7 @@ private:
     };
     static const Page &page(Kind kind);
 
-    TextBlockWindow(MainWindow &main, const Page &page, Links links);
+    TextBlockWindow(PageHost &host, const Page &page, Links links);
     TextBlock::Options options() const;
     void addText();
 

@@ -16,18 +16,18 @@ const Page &pageOf(const Chain &chain, const QString &window)
 }
 
 namespace {
-std::function<void(MainWindow &)> linkTo(const Chain &chain, const QString &target)
+std::function<void(PageHost &)> linkTo(const Chain &chain, const QString &target)
 {
     if (target.isEmpty())
         return {};
-    return [&chain, target](MainWindow &main) { showPage(main, chain, target); };
+    return [&chain, target](PageHost &host) { showPage(host, chain, target); };
 }
 } // namespace
 
-QWidget *showPage(MainWindow &main, const Chain &chain, const QString &window)
+QWidget *showPage(PageHost &host, const Chain &chain, const QString &window)
 {
     const Page &page = pageOf(chain, window);
-    return page.open(main, SnippetWindow::Links{linkTo(chain, page.forwardTarget), linkTo(chain, page.backTarget)});
+    return page.open(host, SnippetWindow::Links{linkTo(chain, page.forwardTarget), linkTo(chain, page.backTarget), {}});
 }
 
 } // namespace Wizard

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-class MainWindow;
+class PageHost;
 
 // The wizard is a chain of pages. Each page is a window of its own that
 // does its work and then shows the next page, or shows the page before on
@@ -38,7 +38,7 @@ struct Page
     QString backTarget;    // window shown by it; empty where it only closes
     // Shows the page's window with these links, or brings the open one
     // forward with its fields as they are.
-    std::function<QWidget *(MainWindow &, SnippetWindow::Links)> open{};
+    std::function<QWidget *(PageHost &, SnippetWindow::Links)> open{};
 };
 
 using Chain = std::vector<Page>;
@@ -48,6 +48,6 @@ const Page &pageOf(const Chain &chain, const QString &window);
 
 // Shows the page of the chain whose window is named, linked to its forward
 // and back targets. The chain must outlive its pages' windows.
-QWidget *showPage(MainWindow &main, const Chain &chain, const QString &window);
+QWidget *showPage(PageHost &host, const Chain &chain, const QString &window);
 
 } // namespace Wizard

@@ -12,8 +12,8 @@ namespace {
 // A page drawn by WizardPage, which finds its contents by the row's window.
 Page own(Page row)
 {
-    row.open = [window = row.window](MainWindow &main, SnippetWindow::Links links) -> QWidget * {
-        return WizardPage::open(main, window, std::move(links));
+    row.open = [window = row.window](PageHost &host, SnippetWindow::Links links) -> QWidget * {
+        return WizardPage::open(host, window, std::move(links));
     };
     return row;
 }
@@ -23,8 +23,8 @@ Page own(Page row)
 template <class Window>
 Page twin(Page row, typename Window::Kind kind)
 {
-    row.open = [kind](MainWindow &main, SnippetWindow::Links links) -> QWidget * {
-        return Window::open(main, kind, std::move(links));
+    row.open = [kind](PageHost &host, SnippetWindow::Links links) -> QWidget * {
+        return Window::open(host, kind, std::move(links));
     };
     return row;
 }
@@ -87,9 +87,9 @@ int stepOf(const QString &window)
     return static_cast<int>(&pageOf(chain, window) - chain.data()) + 1;
 }
 
-QWidget *startHomePage(MainWindow &main)
+QWidget *startHomePage(PageHost &host)
 {
-    return showPage(main, homePage(), QStringLiteral("Form11"));
+    return showPage(host, homePage(), QStringLiteral("Form11"));
 }
 
 } // namespace Wizard

@@ -1,8 +1,7 @@
 #include "wizard/pages.h"
 
-#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
 #include "shell/prompts.h"
-#include "shell/sourceeditor.h"
 #include "snippets/snippetkit.h"
 #include "wizard/homepage.h"
 #include "wizard/pagemarkup.h"
@@ -21,20 +20,29 @@ std::optional<QString> lineOrSpacer(bool ticked, const QString &)
     return PageMarkup::lineOrSpacer(ticked);
 }
 
+// Lives as long as the page's window, which is the run's.
+class StartState : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool started = false;
+};
+
 // The first start of the wizard in a run begins a new page, after offering
 // to save the one in the editor. A page that was to be saved but was not
 // written stays as it is; the wizard then appends to it.
-void startWizard(MainWindow &main)
+void startWizard(PageHost &host)
 {
-    if (main.wizardStarted())
+    if (Wizard::hasStarted(host))
         return;
-    if (main.editor()->sourceSize() > 0) {
-        const bool save = AskYesNo(&main, QStringLiteral("Save file before starting the wizard?"),
+    if (!host.sourceIsEmpty()) {
+        const bool save = AskYesNo(host.dialogParent(), QStringLiteral("Save file before starting the wizard?"),
                                    QStringLiteral("Save Before Wizard"));
-        if (!save || main.SaveAs() == MainWindow::SaveResult::Written)
-            main.editor()->SetSourceText(QStringLiteral("<html>"));
+        if (!save || host.saveAs() == PageHost::SaveResult::Written)
+            host.SetSourceText(QStringLiteral("<html>"));
     }
-    main.setWizardStarted();
+    Wizard::markStarted(host);
 }
 
 // The heading across the top of a page. Where "MS Sans Serif" is missing a
@@ -175,15 +183,25 @@ const WizardPage::Content &WizardPage::content(const QString &window)
     qFatal("Wizard: no contents for the page \"%s\"", qPrintable(window));
 }
 
-WizardPage *WizardPage::open(MainWindow &main, const QString &window, Links links)
+bool Wizard::hasStarted(PageHost &host)
+{
+    return host.events().state<StartState>().started;
+}
+
+void Wizard::markStarted(PageHost &host)
+{
+    host.events().state<StartState>().started = true;
+}
+
+WizardPage *WizardPage::open(PageHost &host, const QString &window, Links links)
 {
     return WindowKit::Registry::instance().show<WizardPage>(window, [&] {
-        return new WizardPage(main, Wizard::pageOf(Wizard::homePage(), window), content(window), std::move(links));
+        return new WizardPage(host, Wizard::pageOf(Wizard::homePage(), window), content(window), std::move(links));
     });
 }
 
-WizardPage::WizardPage(MainWindow &main, const Wizard::Page &row, const Content &content, Links links)
-    : SnippetWindow(main, row.window, row.caption, 7800, 5400, std::move(links)), m_content(content)
+WizardPage::WizardPage(PageHost &host, const Wizard::Page &row, const Content &content, Links links)
+    : SnippetWindow(host, row.window, row.caption, 7800, 5400, std::move(links)), m_content(content)
 {
     using namespace SnippetKit;
     auto *layout = new QVBoxLayout(this);
@@ -226,7 +244,7 @@ WizardPage::WizardPage(MainWindow &main, const Wizard::Page &row, const Content 
     layout->addLayout(buttons);
 
     if (row.kind == Wizard::PageKind::Start)
-        startWizard(main);
+        startWizard(host);
 }
 
 void WizardPage::moveOn()
@@ -243,3 +261,5 @@ void WizardPage::moveOn()
         refreshPreview();
     finish();
 }
+
+#include "pages.moc"

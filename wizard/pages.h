@@ -24,7 +24,7 @@ public:
     // Shows the page of the Home Page Wizard named window, or brings the
     // open one forward with its fields (and links) as they are. Opening the
     // first page afresh starts the wizard, which may ask to save first.
-    static WizardPage *open(MainWindow &main, const QString &window, Links links);
+    static WizardPage *open(PageHost &host, const QString &window, Links links);
 
     // Heading sizes in points: the pages up to the links have the larger one.
     static double headingPoints(int step);
@@ -50,7 +50,7 @@ private:
     };
     static const Content &content(const QString &window);
 
-    WizardPage(MainWindow &main, const Wizard::Page &row, const Content &content, Links links);
+    WizardPage(PageHost &host, const Wizard::Page &row, const Content &content, Links links);
     void moveOn();
 
     const Content &m_content;

@@ -95,7 +95,7 @@ private slots:
     // scrolling.
     void referenceFitsTheWelcomeWindow()
     {
-        m_window->Reference();
+        m_window->reference();
         QWidget *welcome = WindowKit::Registry::instance().find(QStringLiteral("frmReference"));
         QVERIFY(welcome);
         auto *browser = welcome->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));

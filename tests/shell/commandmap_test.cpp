@@ -200,7 +200,7 @@ private slots:
     // run; every name the folders register is in the menu bar.
     void everyCommandIsAMenuEntry()
     {
-        const QStringList names = CommandMap::handlers().keys();
+        const QStringList names = CommandMap::commandNames();
         QVERIFY(names.size() > 20);
         for (const QString &name : names) {
             const QList<QAction *> found = m_window->menuBar()->findChildren<QAction *>(name);

@@ -1,5 +1,6 @@
 // The program on a full disk, a read-only disk and folders it cannot use:
 // nothing it had is lost, and the user is told what happened.
+#include "snippets/openblockflag.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
@@ -88,7 +89,7 @@ private slots:
         m_editor->SetSourceBytes(text);
 
         ModalAnswers answers({chooseFile(page), pressButton(QStringLiteral("OK"))});
-        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Failed);
+        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         const QString message = answers.texts().value(1);
         QVERIFY2(message.startsWith(QStringLiteral("Could not save the file %1.\n").arg(QDir::toNativeSeparators(page))),
@@ -107,7 +108,7 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html><p>only here</p>"));
         ModalAnswers answers({pressButton(QStringLiteral("&Yes")), chooseFile(disk.file(QStringLiteral("page.html"))),
                               pressButton(QStringLiteral("OK"))});
-        m_window->New();
+        m_window->newPage();
         QVERIFY(answers.allAnswered());
         QCOMPARE(m_editor->text(), QStringLiteral("<html><p>only here</p>"));
     }
@@ -121,7 +122,7 @@ private slots:
         QVERIFY(disk.setReadOnly(true));
         m_editor->SetSourceText(QStringLiteral("<html>new"));
         ModalAnswers answers({chooseFile(page), pressButton(QStringLiteral("OK"))});
-        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Failed);
+        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(page)), qPrintable(answers.texts().value(1)));
         QCOMPARE(fileBytes(page), QByteArray("old"));
@@ -142,7 +143,7 @@ private slots:
         const QString pdf = disk.file(QStringLiteral("code.pdf"));
         ModalAnswers answers({pressButton(QStringLiteral("&Yes")), pressButton(QStringLiteral("&Yes")), chooseFile(pdf),
                               pressButton(QStringLiteral("OK"))});
-        m_window->PrintCode();
+        m_window->printCode();
         QVERIFY(answers.allAnswered());
         const QString message = answers.texts().value(3);
         QVERIFY2(message.startsWith(QStringLiteral("Could not write the file %1.").arg(QDir::toNativeSeparators(pdf))),
@@ -211,7 +212,7 @@ private slots:
         reopenWindow();
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         m_editor->SetSourceText(QStringLiteral("<html><title>shown</title>"));
-        m_window->RefreshButton();
+        m_window->refreshButton();
         QVERIFY(loaded.wait(20000));
         QCOMPARE(loaded.first().first().toBool(), true);
         QCOMPARE(m_preview->url(), QUrl::fromLocalFile(m_folder->file(QStringLiteral("tempfile.tsd"))));
@@ -246,7 +247,7 @@ private slots:
         m_window->findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(20);
         m_editor->setFocus();
         QTest::keyClicks(m_editor, QStringLiteral("<p>still editing"));
-        m_window->writeOpenBlockFlag(true);
+        OpenBlockFlag::write(*m_window, true);
         QTest::qWait(100);
         QCOMPARE(m_editor->text(), QStringLiteral("<p>still editing"));
         // Said once: no notice for each file that cannot be written.

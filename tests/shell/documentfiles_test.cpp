@@ -1,3 +1,4 @@
+#include "snippets/formprompts.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
@@ -102,13 +103,13 @@ class DocumentFilesTest : public EditorTestCase
     void runCommand(const QString &command)
     {
         if (command == QLatin1String("open"))
-            m_window->Open();
+            m_window->open();
         else if (command == QLatin1String("save"))
-            m_window->SaveAs();
+            m_window->saveAs();
         else if (command == QLatin1String("add"))
-            m_window->AddTextFromFile();
+            m_window->addTextFromFile();
         else if (command == QLatin1String("new"))
-            m_window->New();
+            m_window->newPage();
         else
             QFAIL(qPrintable(QStringLiteral("unknown command ") + command));
     }
@@ -117,11 +118,11 @@ class DocumentFilesTest : public EditorTestCase
     {
         {
             ModalAnswers answers({chooseFile(from)});
-            m_window->Open();
+            m_window->open();
             QVERIFY(answers.allAnswered());
         }
         ModalAnswers answers({chooseFile(to)});
-        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Written);
+        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Written);
         QVERIFY(answers.allAnswered());
     }
 
@@ -231,7 +232,7 @@ private slots:
             }
             pressCancel()(modal);
         }});
-        m_window->AddTextFromFile();
+        m_window->addTextFromFile();
         QVERIFY(answers.allAnswered());
         listed.sort();
         QCOMPARE(listed, QStringList({"README", "page.html"}));
@@ -264,7 +265,7 @@ private slots:
         // The second answer only comes into play if a question followed the
         // dialog, which must not happen.
         ModalAnswers answers({chooseFile(doc(name)), pressCancel()});
-        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Written);
+        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Written);
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(fileBytes(doc(name)), written);
         QCOMPARE(QDir(m_docs->path()).entryList(QDir::Files), QStringList{name});
@@ -274,7 +275,7 @@ private slots:
     void saveAsCancelledWritesNothing()
     {
         ModalAnswers answers({pressCancel()});
-        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Cancelled);
+        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Cancelled);
         QVERIFY(answers.allAnswered());
         QVERIFY(QDir(m_docs->path()).isEmpty());
     }
@@ -311,7 +312,7 @@ private slots:
             choose = chooseThen(target, [target] { QDir().mkpath(target); });
         }
         ModalAnswers answers({choose, pressButton(QStringLiteral("OK"))});
-        QCOMPARE(m_window->SaveAs(), MainWindow::SaveResult::Failed);
+        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(target)), qPrintable(answers.texts().value(1)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>precious"));
@@ -351,7 +352,7 @@ private slots:
         m_editor->setCaretSelection(3, 2);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         ModalAnswers answers({chooseFile(doc(QStringLiteral("in.html")))});
-        m_window->Open();
+        m_window->open();
         QVERIFY(answers.allAnswered());
         QCOMPARE(m_editor->sourceBytes(), source);
         QCOMPARE(m_editor->caretPosition(), 0);
@@ -378,7 +379,7 @@ private slots:
         m_editor->setCaretSelection(2, 3);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         ModalAnswers answers({chooseFile(doc(QStringLiteral("part.txt")))});
-        m_window->AddTextFromFile();
+        m_window->addTextFromFile();
         QVERIFY(answers.allAnswered());
         const QByteArray expected = "<html>\r\n<body>" + added;
         QCOMPARE(m_editor->sourceBytes(), expected);
@@ -479,13 +480,13 @@ private slots:
             answers << typePath(doc(QStringLiteral("no such folder/old.html"))) << pressButton(QStringLiteral("OK"));
         const bool fails = dialog == QLatin1String("fail");
         m_editor->SetSourceText(QStringLiteral("<p>old page</p>"));
-        m_window->RefreshButton();
+        m_window->refreshButton();
         QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
         QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
-        m_window->setFormOpened(true);
+        FormPrompts::setFormOpened(*m_window, true);
 
         ModalAnswers modal(answers);
-        m_window->New();
+        m_window->newPage();
         QVERIFY(modal.allAnswered());
         QCOMPARE(modal.titles().value(0), QStringLiteral("Save"));
         QCOMPARE(modal.texts().value(0), QStringLiteral("Would you like to save this document?"));
@@ -494,12 +495,12 @@ private slots:
             QVERIFY2(modal.texts().value(2).contains(QStringLiteral("Could not save")), qPrintable(modal.texts().value(2)));
             QCOMPARE(m_editor->text(), QStringLiteral("<p>old page</p>"));
             QCOMPARE(previewCopy(), QByteArray("<p>old page</p>\r\n"));
-            QVERIFY(m_window->formOpened());
+            QVERIFY(FormPrompts::formOpened(*m_window));
         } else {
             QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
             QCOMPARE(m_editor->caretPosition(), 6);
             QCOMPARE(previewCopy(), QByteArray("<html>\r\n"));
-            QVERIFY(!m_window->formOpened());
+            QVERIFY(!FormPrompts::formOpened(*m_window));
         }
         // The preview still shows the former page.
         QTest::qWait(200);
@@ -528,7 +529,7 @@ private slots:
         m_editor->SetSourceBytes(source);
         const QString pdf = doc(QStringLiteral("code.pdf"));
         ModalAnswers answers({pressButton(QStringLiteral("&Yes")), pressButton(QStringLiteral("&Yes")), chooseFile(pdf)});
-        m_window->PrintCode();
+        m_window->printCode();
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.titles().value(0), QStringLiteral("Print Code"));
         QCOMPARE(answers.texts().value(0), QStringLiteral("Would you like to print the HTML code?"));
@@ -602,7 +603,7 @@ private slots:
         else if (how == QLatin1String("cancel"))
             all[2] = pressCancel();
         ModalAnswers answers(all.mid(0, answerCount));
-        m_window->PrintCode();
+        m_window->printCode();
         QVERIFY(answers.allAnswered());
         if (message)
             QVERIFY2(answers.texts().value(3).contains(QStringLiteral("Could not write the file ") +

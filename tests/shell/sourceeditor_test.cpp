@@ -261,11 +261,11 @@ private slots:
         // The commands act on the editor whatever has the focus.
         m_window->findChild<QWidget *>(QStringLiteral("cmdrefresh"))->setFocus();
         if (command == QLatin1String("cut"))
-            m_window->Cut();
+            m_window->cut();
         else if (command == QLatin1String("copy"))
-            m_window->Copy();
+            m_window->copy();
         else
-            m_window->Paste();
+            m_window->paste();
         QCOMPARE(m_editor->text(), expectedSource);
         QCOMPARE(clipboard->text(), expectedClipboard);
         QCOMPARE(previewCopy(), expectedSource.toUtf8() + "\r\n");
@@ -398,7 +398,7 @@ private slots:
         QFETCH(QString, shown);
         m_folder->write(QStringLiteral("other.html"), "<html><title>other</title>");
         m_editor->SetSourceText(QStringLiteral("<html><title>copy</title>"));
-        m_window->MaximizeBrowser();
+        m_window->maximizeBrowser();
         QWidget *form = WindowKit::Registry::instance().find(QStringLiteral("Form35"));
         QVERIFY(form);
         auto *browser = form->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));

@@ -1,3 +1,4 @@
+#include "snippets/formprompts.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
@@ -71,7 +72,7 @@ class StartupTest : public QObject
             m_folder->write(kSwitch, switchFile);
         m_window = std::make_unique<MainWindow>();
         m_ended = std::make_unique<QSignalSpy>(m_window.get(), &MainWindow::programEnds);
-        m_window->setFormOpened(true);
+        FormPrompts::setFormOpened(*m_window, true);
         m_window->startUp();
     }
     SourceEditor *editor() const { return m_window->editor(); }
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(m_folder->read(kCopy), QByteArray("<html>\r\n"));
         QCOMPARE(m_folder->read(kFlag), QByteArray("0\r\n"));
         QCOMPARE(m_folder->read(kSwitch), switchFileAfter);
-        QVERIFY(!m_window->formOpened());
+        QVERIFY(!FormPrompts::formOpened(*m_window));
         QVERIFY(m_window->isVisible());
         QVERIFY(m_window->isMaximized());
         QCOMPARE(m_window->statusPanel()->objectName(), QStringLiteral("Date"));

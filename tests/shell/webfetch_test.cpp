@@ -228,7 +228,7 @@ private slots:
         typed = address(typed);
         m_editor->SetSourceText(QStringLiteral("<html>before"));
         m_editor->setCaretSelection(1, 2);
-        m_window->RefreshButton();
+        m_window->refreshButton();
         QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
         const quint64 writes = m_editor->previewWrites();
 
@@ -251,7 +251,7 @@ private slots:
             pressButton(QStringLiteral("OK"))(modal);
         };
         ModalAnswers answers({typeAndOk(typed), whicheverComes, whicheverComes}, 60000);
-        m_window->OpenFromWebPage();
+        m_window->openFromWebPage();
         QCOMPARE(answers.titles().value(0), QStringLiteral("Open Web Page"));
         QCOMPARE(answers.texts().value(0), QStringLiteral("Please enter in the location of the web page to open."));
         if (!progress.isEmpty())
@@ -295,7 +295,7 @@ private slots:
         const int requests = m_server.requests();
         // A second answer would catch a message that should not come.
         ModalAnswers answers({cancel ? pressCancel() : typeAndOk(typed), pressButton(QStringLiteral("OK"))}, 3000);
-        m_window->OpenFromWebPage();
+        m_window->openFromWebPage();
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(m_editor->text(), QStringLiteral("<html>before"));
         QCOMPARE(m_editor->previewWrites(), writes);
@@ -305,7 +305,7 @@ private slots:
     void reloadAfterwardsFetchesTheWebPageAgain()
     {
         ModalAnswers answers({typeAndOk(address(QStringLiteral("http://127.0.0.1:%PORT%/utf8")))});
-        m_window->OpenFromWebPage();
+        m_window->openFromWebPage();
         QVERIFY(answers.allAnswered());
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(20000));

@@ -1,3 +1,4 @@
+#include "snippets/formprompts.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
@@ -175,9 +176,9 @@ private slots:
 
     void closeFormTagLeavesTheFormFlag()
     {
-        m_window->setFormOpened(true);
+        FormPrompts::setFormOpened(*m_window, true);
         m_window->findChild<QAction *>(QStringLiteral("mnucloseformtag"))->trigger();
-        QVERIFY(m_window->formOpened());
+        QVERIFY(FormPrompts::formOpened(*m_window));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "snippets/formprompts.h"
 #include "tests/support/controls.h"
 
 #include "snippets/imagefile.h"
@@ -74,7 +75,7 @@ class FormsTest : public EditorTestCase
         ModalAnswers modals(answersFor(answers));
         QMenu *things = pointAtFormSubmenu();
         QVERIFY(things);
-        QTRY_VERIFY(m_window->formOpened());
+        QTRY_VERIFY(FormPrompts::formOpened(*m_window));
         QCOMPARE(modals.answered(), answers.size());
         QCOMPARE(promptsSeen(modals), kFormPrompts);
         things->close();
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QString, tag);
         setSource(QStringLiteral("<body></body>"), 6);
-        QVERIFY(!m_window->formOpened());
+        QVERIFY(!FormPrompts::formOpened(*m_window));
         const quint64 writesBefore = m_editor->previewWrites();
         QSignalSpy started(m_preview, &QWebEngineView::loadStarted);
 
@@ -121,7 +122,7 @@ private slots:
         const QString expected = QStringLiteral("<body>") + tag + QStringLiteral("</body>");
         QCOMPARE(m_editor->text(), expected);
         QCOMPARE(m_editor->caretPosition(), 6 + tag.size());
-        QVERIFY(m_window->formOpened());
+        QVERIFY(FormPrompts::formOpened(*m_window));
         QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(1));
         QCOMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QVERIFY(previewLeftAlone(started));
@@ -138,14 +139,14 @@ private slots:
         trigger(QStringLiteral("mnucloseformtag"));
         openFormSubmenuQuietly();
         QCOMPARE(m_editor->text(), QStringLiteral("<form></form>"));
-        QVERIFY(m_window->formOpened());
+        QVERIFY(FormPrompts::formOpened(*m_window));
 
         {
             ModalAnswers save({pressButton(QStringLiteral("&No"))});
             trigger(QStringLiteral("mnuNew"));
             QVERIFY(save.allAnswered());
         }
-        QVERIFY(!m_window->formOpened());
+        QVERIFY(!FormPrompts::formOpened(*m_window));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
         answerFormPrompts({"second", kCancel});
         QCOMPARE(m_editor->text(), QStringLiteral("<html><form name = 'second'>"));

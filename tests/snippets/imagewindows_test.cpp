@@ -278,8 +278,8 @@ private slots:
         QFETCH(QString, appended);
         QStringList calls;
         QWidget *w = ImageWindow::open(*m_window, Kind::WizardImage,
-                                       {[&](MainWindow &) { calls << "next:" + m_editor->text(); },
-                                        [&](MainWindow &) { calls << QStringLiteral("back"); }});
+                                       {[&](PageHost &) { calls << "next:" + m_editor->text(); },
+                                        [&](PageHost &) { calls << QStringLiteral("back"); }});
         fill(w, QStringLiteral("pic.gif"), QStringLiteral("3"), QStringLiteral("4"), option);
         setSource(QStringLiteral("<html>"), 2);
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
@@ -293,7 +293,7 @@ private slots:
     void wizardBack()
     {
         int backs = 0;
-        QWidget *w = ImageWindow::open(*m_window, Kind::WizardImage, {{}, [&](MainWindow &) { ++backs; }});
+        QWidget *w = ImageWindow::open(*m_window, Kind::WizardImage, {{}, [&](PageHost &) { ++backs; }});
         fill(w, QStringLiteral("pic.gif"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("Optleft"));
         setSource(QStringLiteral("<html>"), 0);
         click(w, QStringLiteral("Command3"));

@@ -338,8 +338,8 @@ private slots:
     {
         QStringList calls;
         QWidget *w = LinkWindow::open(*m_window, Kind::WizardLinks,
-                                      {[&](MainWindow &) { calls << QStringLiteral("next"); },
-                                       [&](MainWindow &) { calls << QStringLiteral("back"); }});
+                                      {[&](PageHost &) { calls << QStringLiteral("next"); },
+                                       [&](PageHost &) { calls << QStringLiteral("back"); }});
         setSource(QStringLiteral("<html>"), 1);
         type(w, QStringLiteral("txtlinkto"), QStringLiteral("a.html"));
         type(w, QStringLiteral("txtlinkname"), QStringLiteral("A"));
@@ -371,7 +371,7 @@ private slots:
     void linkAdderBack()
     {
         int backs = 0;
-        QWidget *w = LinkWindow::open(*m_window, Kind::WizardLinks, {{}, [&](MainWindow &) { ++backs; }});
+        QWidget *w = LinkWindow::open(*m_window, Kind::WizardLinks, {{}, [&](PageHost &) { ++backs; }});
         setSource(QStringLiteral("<html>"), 0);
         click(w, QStringLiteral("Command2"));
         QCOMPARE(backs, 1);
@@ -405,7 +405,7 @@ private slots:
         QFETCH(QString, appended);
         QStringList calls;
         QWidget *w = LinkWindow::open(*m_window, Kind::WizardContact,
-                                      {[&](MainWindow &) { calls << "next:" + m_editor->text(); }, {}});
+                                      {[&](PageHost &) { calls << "next:" + m_editor->text(); }, {}});
         type(w, QStringLiteral("txtaddress"), address);
         type(w, QStringLiteral("txtname"), linkName);
         click(w, option);
@@ -427,7 +427,7 @@ private slots:
     void contactPageBackStaysOpen()
     {
         int backs = 0;
-        QWidget *w = LinkWindow::open(*m_window, Kind::WizardContact, {{}, [&](MainWindow &) { ++backs; }});
+        QWidget *w = LinkWindow::open(*m_window, Kind::WizardContact, {{}, [&](PageHost &) { ++backs; }});
         type(w, QStringLiteral("txtaddress"), QStringLiteral("me@x.org"));
         click(w, QStringLiteral("Command1"));
         QCOMPARE(backs, 1);

@@ -44,7 +44,7 @@ class PagePropertiesTest : public EditorTestCase
     };
     SnippetWindow::Links countingLinks(LinkCounts *counts) const
     {
-        return {[counts](MainWindow &) { ++counts->finished; }, [counts](MainWindow &) { ++counts->back; }};
+        return {[counts](PageHost &) { ++counts->finished; }, [counts](PageHost &) { ++counts->back; }};
     }
 
 private slots:

@@ -1,4 +1,5 @@
 #include "shell/programfolder.h"
+#include "snippets/openblockflag.h"
 #include "snippets/textblock.h"
 #include "snippets/textblockwindow.h"
 #include "tests/support/controls.h"
@@ -334,12 +335,12 @@ private slots:
         setFlagFile("0\r\n");
         QStringList calls;
         SnippetWindow::Links hooks;
-        hooks.finish = [&](MainWindow &main) {
-            QCOMPARE(&main, m_window.get());
+        hooks.finish = [&](PageHost &main) {
+            QCOMPARE(&main, static_cast<PageHost *>(m_window.get()));
             // The block and the flag are complete when the page moves on.
             calls << "finish:" + m_editor->text() + ":" + QString::fromLatin1(flagFile());
         };
-        hooks.back = [&](MainWindow &) { calls << QStringLiteral("back"); };
+        hooks.back = [&](PageHost &) { calls << QStringLiteral("back"); };
         QWidget *w = TextBlockWindow::open(*m_window, kind, hooks);
         const QString name = w->objectName();
         fill(w, {QStringLiteral("chkBold")}, TextBlock::Options::defaultSize(), QStringLiteral("Optcenter"),
@@ -366,8 +367,8 @@ private slots:
         setFlagFile("1\r\n");
         int finished = 0;
         int backs = 0;
-        QWidget *w = TextBlockWindow::open(*m_window, kind, {[&](MainWindow &) { ++finished; },
-                                                              [&](MainWindow &) { ++backs; }});
+        QWidget *w = TextBlockWindow::open(*m_window, kind, {[&](PageHost &) { ++finished; },
+                                                              [&](PageHost &) { ++backs; }});
         const QString name = w->objectName();
         type(w, QStringLiteral("txttext"), QStringLiteral("Unused"));
         setSource(QStringLiteral("<html>"), 3);

@@ -1,5 +1,6 @@
 #include "tests/support/fixture.h"
 
+#include "app/features.h"
 #include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
@@ -34,6 +35,7 @@ void initMain()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     Application::prepareEnvironment();
+    App::installFeatures();
 }
 
 ProgramFolderSandbox::ProgramFolderSandbox()

@@ -6,9 +6,9 @@ using namespace TestSupport;
 using Kind = TextBlockWindow::Kind;
 
 namespace {
-QWidget *openText(Kind kind, MainWindow &main, SnippetWindow::Links links)
+QWidget *openText(Kind kind, PageHost &host, SnippetWindow::Links links)
 {
-    return TextBlockWindow::open(main, kind, std::move(links));
+    return TextBlockWindow::open(host, kind, std::move(links));
 }
 
 // Two text pages, each leading to the other: the second one's "<< Back"

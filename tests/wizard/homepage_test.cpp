@@ -1,3 +1,4 @@
+#include "wizard/homepage.h"
 #include "tests/wizard/wizardrun.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ class HomePageTest : public EditorTestCase
     // source begun, the caret not at its end.
     QWidget *pageOfARunningWizard(const QString &window)
     {
-        m_window->setWizardStarted();
+        Wizard::markStarted(*m_window);
         setSource(QStringLiteral("<html>"), 2);
         return Wizard::showPage(*m_window, Wizard::homePage(), window);
     }
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(m_editor->text(), after);
         if (after != source)
             QCOMPARE(previewCopy(), (after + "\r\n").toUtf8());
-        QVERIFY(m_window->wizardStarted());
+        QVERIFY(Wizard::hasStarted(*m_window));
         QFile file(dir.filePath(QStringLiteral("draft.html")));
         QCOMPARE(file.exists(), !saved.isEmpty());
         if (!saved.isEmpty()) {
@@ -350,7 +351,7 @@ private slots:
         QWidget *w = startPage();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Wizard - Step 1"));
-        QVERIFY(m_window->wizardStarted());
+        QVERIFY(Wizard::hasStarted(*m_window));
     }
 
     // Going back from the line page and on again writes a second header

@@ -67,7 +67,7 @@ class PagesTest : public EditorTestCase
     // that the first page asks nothing.
     QWidget *show(const QString &window)
     {
-        m_window->setWizardStarted();
+        Wizard::markStarted(*m_window);
         QWidget *w = Wizard::showPage(*m_window, Wizard::homePage(), window);
         if (w && !QTest::qWaitForWindowExposed(w))
             return nullptr;

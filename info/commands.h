@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/commandmap.h"
+
+// The commands that open the tip window, the about box and the agreement
+// window, by the names of their menu entries.
+namespace Info {
+CommandMap::Feature feature();
+}

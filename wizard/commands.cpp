@@ -1,0 +1,13 @@
+#include "wizard/commands.h"
+
+#include "shell/menunames.h"
+#include "wizard/homepage.h"
+
+namespace Wizard {
+
+CommandMap::Feature feature()
+{
+    return {{{MenuName::mnucreatehomepage, [](PageHost &p) { startHomePage(p); }}}};
+}
+
+} // namespace Wizard
