@@ -1,0 +1,55 @@
+#include "shell/toolwindow.h"
+
+#include "shell/accessiblenames.h"
+#include "shell/twips.h"
+
+#include <QLayout>
+#include <QPlainTextEdit>
+
+namespace WindowKit {
+
+QString fieldText(const QPlainTextEdit *box)
+{
+    QString text = box->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+ToolWindow::ToolWindow(const QString &name, const QString &caption, int widthTwips, int heightTwips,
+                       QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(twipsSize(widthTwips, heightTwips));
+}
+
+void ToolWindow::setVisible(bool visible)
+{
+    // Placed before the window first appears: moving it from its show event
+    // leaves a window that holds a browser unpainted on some X servers.
+    if (visible && !m_placed) {
+        m_placed = true;
+        if (QLayout *l = layout())
+            l->activate();
+        if (m_centred)
+            centreOnScreen(this);
+    }
+    QWidget::setVisible(visible);
+}
+
+void ToolWindow::showEvent(QShowEvent *event)
+{
+    nameControlsForAssistiveTools(this);
+    // The frame is known only now; where it adds to the size, centre the
+    // whole window again.
+    if (!m_framed) {
+        m_framed = true;
+        if (m_centred && frameGeometry().size() != size())
+            centreOnScreen(this);
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace WindowKit
