@@ -3,6 +3,7 @@
 // folder in the same run.
 #include "shell/application.h"
 #include "shell/programfolder.h"
+#include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 
 #include <benchmark/benchmark.h>
@@ -144,6 +145,7 @@ int main(int argc, char **argv)
     qputenv("TAGSMITH_PROGRAM_FOLDER", folder.path().toUtf8());
     ProgramFolder::init();
     SourceEditor editor;
+    SourceCopies copies(&editor);
     editor.resize(1000, 600);
     editor.show();
     g_editor = &editor;

@@ -234,7 +234,7 @@ struct Session
     {
         editor()->SetSourceText(QStringLiteral("<html>"));
         editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        editor()->WritePreviewCopy();
+        window.copies()->WritePreviewCopy();
         window.preview()->RefreshPreview();
         waitMs(1500);
     }

@@ -7,6 +7,7 @@
 #include "shell/preview.h"
 #include "shell/prompts.h"
 #include "shell/recentpages.h"
+#include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/textfile.h"
 #include "shell/webfetch.h"
@@ -50,7 +51,7 @@ void MainWindow::newPage()
         return;
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
-    m_editor->WritePreviewCopy();
+    m_copies->WritePreviewCopy();
     emit m_events->newPage();
 }
 
@@ -80,7 +81,7 @@ bool MainWindow::openPage(const QString &path)
     if (!readFileForCommand(path, &text))
         return false;
     m_editor->SetSourceBytes(text);
-    m_editor->WritePreviewCopy();
+    m_copies->WritePreviewCopy();
     m_preview->RefreshPreview();
     RecentPages::remember(path);
     updateRecentPagesMenu();
@@ -148,7 +149,7 @@ void MainWindow::addTextFromFile()
     if (!readFileForCommand(path, &text))
         return;
     m_editor->AppendBytes(text);
-    m_editor->WritePreviewCopy();
+    m_copies->WritePreviewCopy();
     m_preview->RefreshPreview();
 }
 
@@ -178,7 +179,7 @@ bool MainWindow::openWebPage(const QString &address)
     // The preview shows the live page, so reloading it later fetches the
     // page again rather than showing the preview copy.
     m_preview->load(url);
-    m_editor->WritePreviewCopy();
+    m_copies->WritePreviewCopy();
     return true;
 }
 

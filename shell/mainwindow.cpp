@@ -5,6 +5,7 @@
 #include "shell/maxbrowser.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
+#include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/windowkit.h"
 
@@ -54,7 +55,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateRecentPagesMenu);
     updateRecentPagesMenu();
 
-    connect(m_editor, &SourceEditor::stateFileWritten, this, &MainWindow::noteStateFile);
+    connect(m_copies, &SourceCopies::stateFileWritten, this, &MainWindow::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
         keepNotice(QStringLiteral("folder"), moved);
 
@@ -68,6 +69,7 @@ void MainWindow::buildLayout()
     m_editor = new SourceEditor(this);
     m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_editor->setAccessibleName(QStringLiteral("HTML source"));
+    m_copies = new SourceCopies(m_editor);
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "
@@ -139,7 +141,7 @@ void MainWindow::SetSourceText(const QString &text)
 
 bool MainWindow::WritePreviewCopy()
 {
-    return m_editor->WritePreviewCopy();
+    return m_copies->WritePreviewCopy();
 }
 
 bool MainWindow::sourceIsEmpty() const
@@ -159,7 +161,7 @@ void MainWindow::ReloadShownPage()
 
 void MainWindow::refreshButton()
 {
-    m_editor->WritePreviewCopy();
+    m_copies->WritePreviewCopy();
     m_preview->RefreshPreview();
 }
 
@@ -285,5 +287,5 @@ bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 
 void MainWindow::writeBackup()
 {
-    m_editor->WriteBackupCopy();
+    m_copies->WriteBackupCopy();
 }

@@ -17,6 +17,7 @@ class QLockFile;
 class QPushButton;
 class QTimer;
 class QToolBar;
+class SourceCopies;
 class SourceEditor;
 
 // `Form1`, the main window: the source editor above, the preview below, the
@@ -32,6 +33,7 @@ public:
 
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
+    SourceCopies *copies() const { return m_copies; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -143,6 +145,7 @@ private:
     bool readFileForCommand(const QString &path, QByteArray *utf8);
 
     SourceEditor *m_editor = nullptr;
+    SourceCopies *m_copies = nullptr;
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;

@@ -1,8 +1,5 @@
 #include "shell/sourceeditor.h"
 
-#include "shell/programfolder.h"
-#include "shell/textfile.h"
-
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
@@ -104,8 +101,8 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
 
 void SourceEditor::onTextChanged(qsizetype position)
 {
-    m_copyIntact = qMin(m_copyIntact, position);
-    // The change is announced before it is made: write the copy once it is
+    emit aboutToChange(position);
+    // The change is announced before it is made: tell of it once it is
     // done, at the end of the operation or key press, or else (the editor's
     // own context menu, a middle-click paste) as soon as control returns to
     // the event loop.
@@ -127,8 +124,8 @@ void SourceEditor::onTextChanged(qsizetype position)
 
 void SourceEditor::changeDone()
 {
-    WritePreviewCopy();
     updateMarginWidth();
+    emit contentChanged();
 }
 
 void SourceEditor::caretToStart()
@@ -337,46 +334,10 @@ QByteArray SourceEditor::sourceBytes() const
     return QByteArray(sourceData(), sourceSize());
 }
 
-bool SourceEditor::writeStateFile(const QString &fileName, bool *failedBefore)
+const char *SourceEditor::rangeData(qsizetype from, qsizetype length) const
 {
-    const Outcome outcome = ProgramFolder::writeStateFile(fileName, sourceData(), sourceSize());
-    // The usual write, which works, is not announced.
-    if (!outcome.ok() || *failedBefore)
-        emit stateFileWritten(fileName, outcome);
-    *failedBefore = !outcome.ok();
-    return outcome.ok();
-}
-
-bool SourceEditor::WritePreviewCopy()
-{
-    ++m_previewWrites;
-    // The copy is rewritten after every keystroke; on a large page most of
-    // it is as it was, and only what follows the first change is written.
-    // Anything unexpected about the file on disk means a whole write.
-    const QString path = ProgramFolder::statePath(StateFile::PreviewCopy);
-    const qsizetype size = sourceSize();
-    if (path == m_copyPath && m_copyIntact <= size) {
-        // A pointer to the changed part only: the editor's buffer need not
-        // be made whole for it.
-        const qsizetype changed = size - m_copyIntact;
-        const auto *tail = changed == 0 ? "" : reinterpret_cast<const char *>(scintilla(
-                               this, SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_copyIntact), changed));
-        if (tail && TextFile::rewriteTail(path, m_copyStamp, m_copyIntact, tail, changed, &m_copyStamp)) {
-            m_copyIntact = size;
-            m_previewFailed = false;
-            return true;
-        }
-    }
-    const bool written = writeStateFile(StateFile::PreviewCopy, &m_previewFailed);
-    m_copyPath = written ? path : QString();
-    m_copyStamp = written ? TextFile::stampOf(path) : TextFile::Stamp{};
-    m_copyIntact = size;
-    return written;
-}
-
-bool SourceEditor::WriteBackupCopy()
-{
-    return writeStateFile(StateFile::BackupCopy, &m_backupFailed);
+    return reinterpret_cast<const char *>(
+        scintilla(this, SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(length)));
 }
 
 qsizetype SourceEditor::bytePosition(qsizetype characterOffset) const

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "shell/textfile.h"
-#include "shell/outcome.h"
-
 #include <Qsci/qsciscintilla.h>
 #include <QByteArray>
 #include <QString>
 
 // The source editor `txtcode`: the page's HTML source, the one document of
-// the program. Every change of its content, typed or made by an operation,
-// writes the preview copy exactly once.
+// the program. It writes no files: it announces every change of its content,
+// typed or made by an operation, once it is complete, and the first byte
+// each change touches.
 //
 // Text is held by the editor as UTF-8 bytes; the operations take QStrings
 // from the windows, and the fast paths for whole files take bytes.
@@ -61,16 +59,13 @@ public:
     // how many.
     int replaceAll(const Search &search, const QString &replacement);
 
-    // Writes the whole text + CR LF to the preview copy. Returns false (and
-    // reports through stateFileWritten) when it cannot be written.
-    bool WritePreviewCopy();
-    // Writes the whole text + CR LF to the backup copy.
-    bool WriteBackupCopy();
-
     // The raw UTF-8 text, without a copy of it.
     const char *sourceData() const;
     qsizetype sourceSize() const;
     QByteArray sourceBytes() const;
+    // The bytes [from, from + length) without a copy; null when the range
+    // is not within the text.
+    const char *rangeData(qsizetype from, qsizetype length) const;
 
     // Caret and selection as character offsets (not bytes).
     qsizetype caretPosition() const;
@@ -78,13 +73,11 @@ public:
     QString selectedSourceText() const;
     void setCaretSelection(qsizetype start, qsizetype length);
 
-    // How many times the preview copy has been written; lets tests see that a
-    // change writes it once.
-    quint64 previewWrites() const { return m_previewWrites; }
-
 signals:
-    // A write of a state file failed, or worked again after failing.
-    void stateFileWritten(const QString &fileName, const Outcome &outcome);
+    // A change will be made from the byte position on.
+    void aboutToChange(qsizetype position);
+    // A change of the content is complete: one operation, one key press.
+    void contentChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -112,7 +105,7 @@ private:
     // Byte position of the first match in [from, to) (backwards when from >
     // to), and its end; -1 when there is none.
     long searchBytes(const Search &search, long from, long to, long *end);
-    // A change of the content is complete: the preview copy follows it.
+    // A change of the content is complete.
     void changeDone();
     // Caret at the start, nothing selected, scrolled to the first line.
     void caretToStart();
@@ -120,19 +113,10 @@ private:
     // Makes room in the editor's buffer for that many more bytes and then some.
     void makeRoom(qsizetype bytes);
     qsizetype bytePosition(qsizetype characterOffset) const;
-    bool writeStateFile(const QString &fileName, bool *failedBefore);
 
     int m_scopeDepth = 0;
     bool m_changedInScope = false;
     bool m_writePending = false;
-    quint64 m_previewWrites = 0;
-    bool m_previewFailed = false;
-    bool m_backupFailed = false;
     int m_marginDigits = 0;
-    // The preview copy as last written, and how many of its leading bytes
-    // the text has kept since: a keystroke rewrites only the rest.
-    QString m_copyPath;
-    TextFile::Stamp m_copyStamp;
-    qsizetype m_copyIntact = 0;
     bool m_undoGroupOpen = false;
 };

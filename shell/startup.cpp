@@ -5,6 +5,7 @@
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/prompts.h"
+#include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/splash.h"
 #include "shell/textfile.h"
@@ -80,7 +81,7 @@ void MainWindow::startUp()
     } else {
         // No switch file yet (the first run) or one that cannot be read.
         writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes"));
-        m_editor->WritePreviewCopy();
+        m_copies->WritePreviewCopy();
         reference();
     }
 
@@ -191,7 +192,7 @@ void MainWindow::endAtOnce()
 {
     // A close request that comes after this changes nothing.
     m_quitting = true;
-    m_editor->WriteBackupCopy();
+    m_copies->WriteBackupCopy();
     // Nobody was asked to save the page: like the other state files, the run
     // marker stays (its lock is let go of without removing it), and the next
     // start offers what was left.

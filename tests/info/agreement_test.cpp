@@ -172,7 +172,7 @@ private slots:
         m_folder->write(QStringLiteral("TempKill.tsd"), "1\r\n");
         m_folder->write(QStringLiteral("Donotshow.tsd"), "No \r\n");
         m_editor->SetSourceText(QStringLiteral("<html>"));
-        QVERIFY(m_editor->WriteBackupCopy());
+        QVERIFY(m_copies->WriteBackupCopy());
         m_editor->setFocus();
         m_editor->setCaretSelection(6, 0);
         QTest::keyClicks(m_editor, QStringLiteral("<p>unsaved</p>"));

@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(bool, save);
         m_editor->SetSourceText(QStringLiteral("<html>kept"));
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         const QUrl shown = m_preview->url();
         const QStringList before = QDir(m_docs->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 
@@ -175,7 +175,7 @@ private slots:
 
         // Cancelled: no effect at all.
         QCOMPARE(m_editor->text(), QStringLiteral("<html>kept"));
-        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_copies->previewWrites(), writes);
         QCOMPARE(m_preview->url(), shown);
         QCOMPARE(QDir(m_docs->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
     }
@@ -421,7 +421,7 @@ private slots:
         }
         m_editor->SetSourceText(QStringLiteral("<html>unchanged"));
         m_editor->setCaretSelection(2, 1);
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         const QUrl shown = m_preview->url();
         ModalAnswers answers({choose, pressButton(QStringLiteral("OK"))});
         runCommand(command);
@@ -431,7 +431,7 @@ private slots:
         QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>unchanged"));
         QCOMPARE(m_editor->selectionLength(), 1);
-        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_copies->previewWrites(), writes);
         QCOMPARE(m_preview->url(), shown);
     }
 

@@ -108,16 +108,16 @@ private slots:
 
         activateMainWindow();
         m_editor->setFocus();
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         QTest::keyClick(m_editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_editor->text(), QStringLiteral("<html></html>"));
         QCOMPARE(previewCopy(), QByteArray("<html></html>\r\n"));
-        QCOMPARE(m_editor->previewWrites() - writes, quint64(1));
+        QCOMPARE(m_copies->previewWrites() - writes, quint64(1));
 
         QTest::keyClick(m_editor, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(m_editor->text(), withSnippet);
         QCOMPARE(previewCopy(), withSnippet.toUtf8() + "\r\n");
-        QCOMPARE(m_editor->previewWrites() - writes, quint64(2));
+        QCOMPARE(m_copies->previewWrites() - writes, quint64(2));
 
         // Typing is undone apart from the snippet before it.
         QTest::keyClicks(m_editor, QStringLiteral("x"));
@@ -217,11 +217,11 @@ private slots:
         QWidget *w = openFind();
         QVERIFY(w);
         fill(w, find, QString(), ticked);
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         click(w, button);
         QCOMPARE(marked(m_editor), after);
         QCOMPARE(this->status(w), status);
-        QCOMPARE(m_editor->previewWrites(), writes); // searching changes nothing
+        QCOMPARE(m_copies->previewWrites(), writes); // searching changes nothing
     }
 
     void replace_data()
@@ -278,12 +278,12 @@ private slots:
         QVERIFY(w);
         fill(w, find, replace, ticked);
         QTest::qWait(0);
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         click(w, button);
         QCOMPARE(marked(m_editor), after);
         QCOMPARE(this->status(w), status);
         const bool changed = m_editor->text() != original;
-        QCOMPARE(m_editor->previewWrites() - writes, quint64(changed ? 1 : 0));
+        QCOMPARE(m_copies->previewWrites() - writes, quint64(changed ? 1 : 0));
         QCOMPARE(previewCopy(), (changed ? m_editor->text().toUtf8() + "\r\n" : previewCopy()));
         QTest::qWait(0);
         trigger(QStringLiteral("mnuundo"));

@@ -277,7 +277,7 @@ private slots:
         start();
         QVERIFY(QFileInfo::exists(file(kMarker)));
         m_window->editor()->SetSourceText(QStringLiteral("<html><p>saved or not</p>"));
-        m_window->editor()->WriteBackupCopy();
+        m_window->copies()->WriteBackupCopy();
         QTemporaryDir documents;
         QList<ModalAnswers::Action> actions;
         for (const QString &answer : answers) {
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n");
         QCOMPARE(fileBytes(own + QLatin1Char('/') + kCopy), QByteArray("<html>\r\n"));
         m_window->editor()->SetSourceText(QStringLiteral("<html>second"));
-        m_window->editor()->WriteBackupCopy();
+        m_window->copies()->WriteBackupCopy();
         QCOMPARE(fileBytes(file(kBackup)), typed + "\r\n");
         QCOMPARE(fileBytes(own + QLatin1Char('/') + kBackup), QByteArray("<html>second\r\n"));
 

@@ -58,7 +58,7 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("0123456789"));
         m_editor->setCaretSelection(selStart, selLength);
         QCOMPARE(m_editor->selectionLength(), selLength);
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
         if (operation == QLatin1String("insert"))
             m_editor->InsertAtCaret(text);
         else if (operation == QLatin1String("append"))
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(m_editor->caretPosition(), caret);
         QCOMPARE(m_editor->selectionLength(), 0);
         // One change of the content, one write of the preview copy.
-        QCOMPARE(m_editor->previewWrites(), writesBefore + 1);
+        QCOMPARE(m_copies->previewWrites(), writesBefore + 1);
         QCOMPARE(previewCopy(), expected.toUtf8() + "\r\n");
     }
 
@@ -77,9 +77,9 @@ private slots:
     {
         m_editor->SetSourceText(QStringLiteral("abc"));
         m_folder->write(QStringLiteral("tempfile.tsd"), "untouched");
-        const quint64 before = m_editor->previewWrites();
+        const quint64 before = m_copies->previewWrites();
         m_editor->InsertAtCaret(QString());
-        QCOMPARE(m_editor->previewWrites(), before);
+        QCOMPARE(m_copies->previewWrites(), before);
         QCOMPARE(previewCopy(), QByteArray("untouched"));
     }
 
@@ -88,11 +88,11 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html>"));
         m_editor->setCaretSelection(0, 6);
         m_editor->setFocus();
-        const quint64 before = m_editor->previewWrites();
+        const quint64 before = m_copies->previewWrites();
         // Typing over a selection deletes and inserts, yet is one change.
         QTest::keyClicks(m_editor, QStringLiteral("ab"));
         QCOMPARE(m_editor->text(), QStringLiteral("ab"));
-        QCOMPARE(m_editor->previewWrites(), before + 2);
+        QCOMPARE(m_copies->previewWrites(), before + 2);
         QCOMPARE(previewCopy(), QByteArray("ab\r\n"));
         // Enter gives CR LF.
         QTest::keyClick(m_editor, Qt::Key_Return);
@@ -123,7 +123,7 @@ private slots:
         if (change == QLatin1String("redo"))
             m_editor->undo();
         QTRY_COMPARE(previewCopy(), m_editor->text().toUtf8() + "\r\n");
-        const quint64 before = m_editor->previewWrites();
+        const quint64 before = m_copies->previewWrites();
         // Straight to the editor component, as its own context menu does.
         if (change == QLatin1String("undo")) {
             m_editor->undo();
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(m_editor->text(), expected);
         QTRY_COMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QTest::qWait(50);
-        QCOMPARE(m_editor->previewWrites(), before + 1);
+        QCOMPARE(m_copies->previewWrites(), before + 1);
     }
 
     void undoBringsBackAReplacedPage()
@@ -156,7 +156,7 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("x"));
         m_editor->SetSourceText(QString());
         QCOMPARE(previewCopy(), QByteArray("\r\n"));
-        QVERIFY(m_editor->WriteBackupCopy());
+        QVERIFY(m_copies->WriteBackupCopy());
         QCOMPARE(m_folder->read(QStringLiteral("Backupsave.tsd")), QByteArray("\r\n"));
     }
 

@@ -230,7 +230,7 @@ private slots:
         m_editor->setCaretSelection(1, 2);
         m_window->refreshButton();
         QTRY_COMPARE_WITH_TIMEOUT(m_preview->url(), Preview::previewCopyUrl(), 20000);
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
 
         // After the prompt come, in an order that depends on the speed of the
         // transfer, the progress window (for a slow one) and a message (when
@@ -264,7 +264,7 @@ private slots:
             QVERIFY2(messages.first().contains(failure), qPrintable(messages.first()));
             QCOMPARE(m_editor->text(), QStringLiteral("<html>before"));
             QCOMPARE(m_editor->selectionLength(), 2);
-            QCOMPARE(m_editor->previewWrites(), writes);
+            QCOMPARE(m_copies->previewWrites(), writes);
             QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
             return;
         }
@@ -291,14 +291,14 @@ private slots:
         QFETCH(bool, cancel);
         QFETCH(QString, typed);
         m_editor->SetSourceText(QStringLiteral("<html>before"));
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         const int requests = m_server.requests();
         // A second answer would catch a message that should not come.
         ModalAnswers answers({cancel ? pressCancel() : typeAndOk(typed), pressButton(QStringLiteral("OK"))}, 3000);
         m_window->openFromWebPage();
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(m_editor->text(), QStringLiteral("<html>before"));
-        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_copies->previewWrites(), writes);
         QCOMPARE(m_server.requests(), requests);
     }
 

@@ -183,11 +183,11 @@ private slots:
         QWidget *w = openWindow(name);
         QVERIFY(w);
         type(w, field, QStringLiteral("typed"));
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         click(w, exit);
         QVERIFY(!openWindow(name));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>"));
-        QCOMPARE(m_editor->previewWrites(), writes);
+        QCOMPARE(m_copies->previewWrites(), writes);
     }
 };
 

@@ -127,7 +127,7 @@ private slots:
 
         editor->SetSourceText(QStringLiteral("abcXYZdef"));
         editor->setCaretSelection(3, 3);
-        const quint64 writesBefore = editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
         QList<ModalAnswers::Action> actions;
         for (const QString &answer : answers)
             actions << (answer == kCancel ? pressCancel() : typeAndOk(answer));
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(editor->caretPosition(), 3 + snippet.size());
         QCOMPARE(editor->selectionLength(), 0);
         QCOMPARE(m_folder->read(QStringLiteral("tempfile.tsd")), expected.toUtf8() + "\r\n");
-        QCOMPARE(editor->previewWrites() - writesBefore, quint64(copyWrites));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(copyWrites));
 
         if (view == QLatin1String("refresh")) {
             QTRY_COMPARE_WITH_TIMEOUT(preview->url(), Preview::previewCopyUrl(), 20000);

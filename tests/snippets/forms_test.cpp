@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, tag);
         setSource(QStringLiteral("<body></body>"), 6);
         QVERIFY(!FormPrompts::formOpened(*m_window));
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
         QSignalSpy started(m_preview, &QWebEngineView::loadStarted);
 
         answerFormPrompts(answers);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(m_editor->text(), expected);
         QCOMPARE(m_editor->caretPosition(), 6 + tag.size());
         QVERIFY(FormPrompts::formOpened(*m_window));
-        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(1));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(1));
         QCOMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QVERIFY(previewLeftAlone(started));
     }
@@ -223,7 +223,7 @@ private slots:
         const QString before = QStringLiteral("abcXYZdef");
         m_editor->SetSourceText(before);
         m_editor->setCaretSelection(3, 3);
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
         const QByteArray copyBefore = previewCopy();
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         QSignalSpy started(m_preview, &QWebEngineView::loadStarted);
@@ -238,7 +238,7 @@ private slots:
 
         if (field.isEmpty()) {
             QCOMPARE(m_editor->text(), before);
-            QCOMPARE(m_editor->previewWrites(), writesBefore);
+            QCOMPARE(m_copies->previewWrites(), writesBefore);
             QCOMPARE(previewCopy(), copyBefore);
             QCOMPARE(m_window->statusBar()->currentMessage(), statusBefore);
             QVERIFY(previewLeftAlone(started));
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(m_editor->caretPosition(), 3 + field.size());
         QCOMPARE(m_editor->selectionLength(), 0);
         // The insert, the explicit write and the refresh button's write.
-        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(3));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(3));
         QCOMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QVERIFY(previewRefreshed(m_preview, loads));
     }

@@ -124,12 +124,12 @@ private slots:
         setSource(QStringLiteral("<body>old</body>"), 6);
         m_editor->setCaretSelection(6, 3);
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
         click(w, QStringLiteral("cmdimage"));
         const QString expected = snippet.isEmpty() ? QStringLiteral("<body>old</body>")
                                                    : QStringLiteral("<body>") + snippet + QStringLiteral("</body>");
         QCOMPARE(m_editor->text(), expected);
-        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(snippet.isEmpty() ? 0 : 1));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(snippet.isEmpty() ? 0 : 1));
         if (!snippet.isEmpty())
             QCOMPARE(m_editor->caretPosition(), 6 + snippet.size());
         QVERIFY(previewRefreshed(m_preview, loads));

@@ -250,18 +250,18 @@ private slots:
         m_editor->setCaretSelection(6, 3);
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
         click(w, add);
         QVERIFY(!openWindow(name));
         if (snippet.isEmpty()) {
             QCOMPARE(m_editor->text(), QStringLiteral("<body>old</body>"));
-            QCOMPARE(m_editor->previewWrites(), writesBefore);
+            QCOMPARE(m_copies->previewWrites(), writesBefore);
             QVERIFY(previewLeftAlone(starts));
             return;
         }
         QCOMPARE(m_editor->text(), "<body>" + snippet + "</body>");
         QCOMPARE(m_editor->caretPosition(), 6 + snippet.size());
-        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(1));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(1));
         QCOMPARE(previewCopy(), ("<body>" + snippet + "</body>\r\n").toUtf8());
         QVERIFY(previewRefreshed(m_preview, loads));
     }

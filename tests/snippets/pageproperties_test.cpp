@@ -131,7 +131,7 @@ private slots:
             type(w, kBoxes[i], fields[i]);
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         QSignalSpy started(m_preview, &QWebEngineView::loadStarted);
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
 
         click(w, QStringLiteral("cmdSet"));
 
@@ -145,7 +145,7 @@ private slots:
             QCOMPARE(m_editor->caretPosition(), 0);
         }
         QCOMPARE(m_editor->text(), expected);
-        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(9));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(9));
         QCOMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QCOMPARE(counts.finished, 1);
         QCOMPARE(counts.back, 0);

@@ -210,14 +210,14 @@ private slots:
         // The user may move the caret while the window is open.
         setSource(QStringLiteral("<html></html>"), 6);
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
-        const quint64 writesBefore = m_editor->previewWrites();
+        const quint64 writesBefore = m_copies->previewWrites();
 
         click(w, QStringLiteral("cmdaddtext"));
 
         const QString block = written(c.steps);
         QCOMPARE(m_editor->text(), QStringLiteral("<html>") + block + QStringLiteral("</html>"));
         QCOMPARE(m_editor->caretPosition(), 6 + block.size());
-        QCOMPARE(m_editor->previewWrites() - writesBefore, quint64(changingWrites(c.steps)));
+        QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(changingWrites(c.steps)));
         QCOMPARE(flagFile(), c.flagAfter);
         QVERIFY(previewRefreshed(m_preview, loads));
         QVERIFY(!openWindow(QStringLiteral("Form2")));

@@ -265,6 +265,7 @@ void EditorTestCase::reopenWindow()
     m_window->show();
     m_editor = m_window->findChild<SourceEditor *>(QStringLiteral("txtcode"));
     m_preview = m_window->findChild<Preview *>(QStringLiteral("Pageview"));
+    m_copies = m_window->copies();
     QVERIFY(m_editor && m_preview);
 }
 

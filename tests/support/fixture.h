@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/mainwindow.h"
+#include "shell/sourcecopies.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class Preview;
+class SourceCopies;
 class SourceEditor;
 
 namespace TestSupport {
@@ -111,6 +113,7 @@ protected:
     std::unique_ptr<ProgramFolderSandbox> m_folder;
     std::unique_ptr<MainWindow> m_window;
     SourceEditor *m_editor = nullptr;
+    SourceCopies *m_copies = nullptr;
     Preview *m_preview = nullptr;
 
 protected slots:

@@ -331,13 +331,13 @@ private slots:
             click(w, QStringLiteral("Check1"));
         if (auto *box = w->findChild<QLineEdit *>())
             type(w, box->objectName(), text);
-        const quint64 writes = m_editor->previewWrites();
+        const quint64 writes = m_copies->previewWrites();
         QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         click(w, QStringLiteral("Command1"));
         QCOMPARE(m_editor->text(), before + part);
         // One change of the source, or none.
-        QCOMPARE(m_editor->previewWrites() - writes, quint64(part.isEmpty() ? 0 : 1));
+        QCOMPARE(m_copies->previewWrites() - writes, quint64(part.isEmpty() ? 0 : 1));
         if (!part.isEmpty())
             QCOMPARE(m_editor->caretPosition(), 0);
         QCOMPARE(previewCopy(), (before + part + "\r\n").toUtf8());
