@@ -15,6 +15,7 @@
 // Each figure is the median of a few runs taken in the same process.
 #include "app/features.h"
 #include "shell/application.h"
+#include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
@@ -253,7 +254,7 @@ struct Session
             entered = now();
             QTest::keyClick(name, Qt::Key_Return);
         }});
-        window.open();
+        window.documents()->open();
         return entered;
     }
 

@@ -1,4 +1,5 @@
 #include "shell/application.h"
+#include "shell/documentcommands.h"
 
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
@@ -114,7 +115,7 @@ int run(int argc, char *argv[])
     // Opened once the start-up has run to its end, whatever of it waits for
     // the event loop; it stays behind the welcome window if that is shown.
     if (!options.page.isEmpty())
-        QMetaObject::invokeMethod(&window, [&window, page = options.page] { window.openStartArgument(page); },
+        QMetaObject::invokeMethod(&window, [&window, page = options.page] { window.documents()->openStartArgument(page); },
                                   Qt::QueuedConnection);
     return app.exec();
 }

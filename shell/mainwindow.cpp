@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "shell/commandmap.h"
+#include "shell/documentcommands.h"
 #include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
 #include "shell/preview.h"
@@ -50,10 +51,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
     m_clockTimer->start();
 
-    // The list may have grown in another run of the program meanwhile.
-    if (auto *fileMenu = findChild<QMenu *>(QStringLiteral("mnuFile")))
-        connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateRecentPagesMenu);
-    updateRecentPagesMenu();
+    m_documents = new DocumentCommands(this, m_editor, m_copies, m_preview, *m_events);
 
     connect(m_copies, &SourceCopies::stateFileWritten, this, &MainWindow::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
@@ -157,6 +155,11 @@ void MainWindow::RefreshPreview()
 void MainWindow::ReloadShownPage()
 {
     m_preview->ReloadShownPage();
+}
+
+PageHost::SaveResult MainWindow::saveAs()
+{
+    return m_documents->saveAs();
 }
 
 void MainWindow::refreshButton()

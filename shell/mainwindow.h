@@ -9,9 +9,9 @@
 #include <QString>
 #include <memory>
 
+class DocumentCommands;
 class Preview;
 class QCloseEvent;
-class QFileDialog;
 class QLabel;
 class QLockFile;
 class QPushButton;
@@ -63,31 +63,9 @@ public:
     // Shows the Find and Replace window for the source text.
     void findAndReplace();
 
-    // Document commands.
-    void newPage();
-    void open();
+    // The document commands: New, Open, Save As and the rest.
+    DocumentCommands *documents() const { return m_documents; }
     SaveResult saveAs() override;
-    void addTextFromFile();
-    void openFromWebPage();
-    void printCode();
-
-    // The reading step of Open, for every way a page is opened (the dialog,
-    // the command line, Recent Pages): the file replaces the source text and
-    // the preview shows it. False when it could not be read; the user has
-    // then been told why and the source text is as it was.
-    bool openPage(const QString &path);
-    // The fetch of Open From Web Page, for an address given without the prompt.
-    bool openWebPage(const QString &address);
-    // The page named on the command line, opened once the start-up is done:
-    // an http:// or https:// address is fetched, anything else is a file.
-    void openStartArgument(const QString &argument);
-    // Opens the page of the entry of Recent Pages (0 is the most recent).
-    void openRecentPage(int index);
-    // Brings the entries of Recent Pages up to date with the stored list.
-    void updateRecentPagesMenu();
-
-    // The file dialog shared by the document commands.
-    QFileDialog *fileDialog();
 
     // Creates the status panel keyed "Date" that the clock keeps current.
     void createStatusPanel();
@@ -142,7 +120,6 @@ private:
     void tickClock();
     void fitStatusPanel();
     void writeBackup();
-    bool readFileForCommand(const QString &path, QByteArray *utf8);
 
     SourceEditor *m_editor = nullptr;
     SourceCopies *m_copies = nullptr;
@@ -152,7 +129,7 @@ private:
     QLabel *m_statusPanel = nullptr;
     QTimer *m_backupTimer = nullptr;
     QTimer *m_clockTimer = nullptr;
-    QFileDialog *m_fileDialog = nullptr;
+    DocumentCommands *m_documents = nullptr;
     PageEvents *m_events = nullptr;
     bool m_quitting = false;
     QHash<QString, QLabel *> m_notices;

@@ -2,6 +2,7 @@
 // between the request to quit and the end of the program.
 #include "shell/mainwindow.h"
 
+#include "shell/documentcommands.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/prompts.h"
@@ -136,7 +137,7 @@ void MainWindow::askAboutRescuedPage()
     if (AskYesNo(this,
                  QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?"),
                  QStringLiteral("Tagsmith"))) {
-        openPage(m_rescued.best());
+        m_documents->openPage(m_rescued.best());
         return;
     }
     const QString page = QDir::toNativeSeparators(m_rescued.page);

@@ -78,7 +78,7 @@ private slots:
         startUp();
         QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
         QDir::setCurrent(m_folder->path());
-        m_window->openStartArgument(relative ? QStringLiteral("page.html") : m_folder->file(QStringLiteral("page.html")));
+        m_window->documents()->openStartArgument(relative ? QStringLiteral("page.html") : m_folder->file(QStringLiteral("page.html")));
         QCOMPARE(m_editor->text(), QStringLiteral("<html><p>mine</p>\r\n"));
         QCOMPARE(previewCopy(), QByteArray("<html><p>mine</p>\r\n\r\n"));
         QVERIFY(previewRefreshed(m_preview, loads));
@@ -93,7 +93,7 @@ private slots:
         startUp();
         const QString missing = m_folder->file(QStringLiteral("gone.html"));
         ModalAnswers answers({pressButton(QStringLiteral("OK"))});
-        m_window->openStartArgument(missing);
+        m_window->documents()->openStartArgument(missing);
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.titles(), QStringList{QStringLiteral("Tagsmith")});
         QVERIFY2(answers.texts().value(0).startsWith(
@@ -117,7 +117,7 @@ private slots:
         QFETCH(QString, scheme);
         startUp();
         const QString address = QStringLiteral("%1://127.0.0.1:%2/page.html").arg(scheme).arg(m_server.port());
-        m_window->openStartArgument(address);
+        m_window->documents()->openStartArgument(address);
         QCOMPARE(m_editor->text(), QStringLiteral("<html><p>from the web</p></html>"));
         QCOMPARE(previewCopy(), QByteArray("<html><p>from the web</p></html>\r\n"));
         // The browser goes to the page itself, not to the preview copy.
@@ -130,7 +130,7 @@ private slots:
     {
         startUp();
         ModalAnswers answers({pressButton(QStringLiteral("OK"))});
-        m_window->openStartArgument(QStringLiteral("http://127.0.0.1:%1/none.html").arg(m_server.port()));
+        m_window->documents()->openStartArgument(QStringLiteral("http://127.0.0.1:%1/none.html").arg(m_server.port()));
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.titles(), QStringList{QStringLiteral("Open Web Page")});
         QCOMPARE(m_editor->text(), QStringLiteral("<html>"));

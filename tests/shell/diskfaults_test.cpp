@@ -1,6 +1,7 @@
 // The program on a full disk, a read-only disk and folders it cannot use:
 // nothing it had is lost, and the user is told what happened.
 #include "snippets/openblockflag.h"
+#include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
@@ -89,7 +90,7 @@ private slots:
         m_editor->SetSourceBytes(text);
 
         ModalAnswers answers({chooseFile(page), pressButton(QStringLiteral("OK"))});
-        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Failed);
+        QCOMPARE(m_window->documents()->saveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         const QString message = answers.texts().value(1);
         QVERIFY2(message.startsWith(QStringLiteral("Could not save the file %1.\n").arg(QDir::toNativeSeparators(page))),
@@ -108,7 +109,7 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html><p>only here</p>"));
         ModalAnswers answers({pressButton(QStringLiteral("&Yes")), chooseFile(disk.file(QStringLiteral("page.html"))),
                               pressButton(QStringLiteral("OK"))});
-        m_window->newPage();
+        m_window->documents()->newPage();
         QVERIFY(answers.allAnswered());
         QCOMPARE(m_editor->text(), QStringLiteral("<html><p>only here</p>"));
     }
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(disk.setReadOnly(true));
         m_editor->SetSourceText(QStringLiteral("<html>new"));
         ModalAnswers answers({chooseFile(page), pressButton(QStringLiteral("OK"))});
-        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Failed);
+        QCOMPARE(m_window->documents()->saveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(page)), qPrintable(answers.texts().value(1)));
         QCOMPARE(fileBytes(page), QByteArray("old"));
@@ -143,7 +144,7 @@ private slots:
         const QString pdf = disk.file(QStringLiteral("code.pdf"));
         ModalAnswers answers({pressButton(QStringLiteral("&Yes")), pressButton(QStringLiteral("&Yes")), chooseFile(pdf),
                               pressButton(QStringLiteral("OK"))});
-        m_window->printCode();
+        m_window->documents()->printCode();
         QVERIFY(answers.allAnswered());
         const QString message = answers.texts().value(3);
         QVERIFY2(message.startsWith(QStringLiteral("Could not write the file %1.").arg(QDir::toNativeSeparators(pdf))),

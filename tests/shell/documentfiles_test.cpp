@@ -1,4 +1,5 @@
 #include "snippets/formprompts.h"
+#include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
@@ -103,13 +104,13 @@ class DocumentFilesTest : public EditorTestCase
     void runCommand(const QString &command)
     {
         if (command == QLatin1String("open"))
-            m_window->open();
+            m_window->documents()->open();
         else if (command == QLatin1String("save"))
-            m_window->saveAs();
+            m_window->documents()->saveAs();
         else if (command == QLatin1String("add"))
-            m_window->addTextFromFile();
+            m_window->documents()->addTextFromFile();
         else if (command == QLatin1String("new"))
-            m_window->newPage();
+            m_window->documents()->newPage();
         else
             QFAIL(qPrintable(QStringLiteral("unknown command ") + command));
     }
@@ -118,11 +119,11 @@ class DocumentFilesTest : public EditorTestCase
     {
         {
             ModalAnswers answers({chooseFile(from)});
-            m_window->open();
+            m_window->documents()->open();
             QVERIFY(answers.allAnswered());
         }
         ModalAnswers answers({chooseFile(to)});
-        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Written);
+        QCOMPARE(m_window->documents()->saveAs(), MainWindow::SaveResult::Written);
         QVERIFY(answers.allAnswered());
     }
 
@@ -164,7 +165,7 @@ private slots:
         runCommand(command);
         QVERIFY(answers.allAnswered());
         QCOMPARE(seen.objectName, QStringLiteral("CommonDialog1"));
-        QCOMPARE(seen.dialog, m_window->fileDialog()); // one dialog shared by the commands
+        QCOMPARE(seen.dialog, m_window->documents()->fileDialog()); // one dialog shared by the commands
         QCOMPARE(seen.filters, filters);
         QCOMPARE(seen.selectedFilter, selected);
         QCOMPARE(seen.save, save);
@@ -232,7 +233,7 @@ private slots:
             }
             pressCancel()(modal);
         }});
-        m_window->addTextFromFile();
+        m_window->documents()->addTextFromFile();
         QVERIFY(answers.allAnswered());
         listed.sort();
         QCOMPARE(listed, QStringList({"README", "page.html"}));
@@ -265,7 +266,7 @@ private slots:
         // The second answer only comes into play if a question followed the
         // dialog, which must not happen.
         ModalAnswers answers({chooseFile(doc(name)), pressCancel()});
-        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Written);
+        QCOMPARE(m_window->documents()->saveAs(), MainWindow::SaveResult::Written);
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(fileBytes(doc(name)), written);
         QCOMPARE(QDir(m_docs->path()).entryList(QDir::Files), QStringList{name});
@@ -275,7 +276,7 @@ private slots:
     void saveAsCancelledWritesNothing()
     {
         ModalAnswers answers({pressCancel()});
-        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Cancelled);
+        QCOMPARE(m_window->documents()->saveAs(), MainWindow::SaveResult::Cancelled);
         QVERIFY(answers.allAnswered());
         QVERIFY(QDir(m_docs->path()).isEmpty());
     }
@@ -312,7 +313,7 @@ private slots:
             choose = chooseThen(target, [target] { QDir().mkpath(target); });
         }
         ModalAnswers answers({choose, pressButton(QStringLiteral("OK"))});
-        QCOMPARE(m_window->saveAs(), MainWindow::SaveResult::Failed);
+        QCOMPARE(m_window->documents()->saveAs(), MainWindow::SaveResult::Failed);
         QVERIFY(answers.allAnswered());
         QVERIFY2(answers.texts().value(1).contains(QDir::toNativeSeparators(target)), qPrintable(answers.texts().value(1)));
         QCOMPARE(m_editor->text(), QStringLiteral("<html>precious"));
@@ -352,7 +353,7 @@ private slots:
         m_editor->setCaretSelection(3, 2);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         ModalAnswers answers({chooseFile(doc(QStringLiteral("in.html")))});
-        m_window->open();
+        m_window->documents()->open();
         QVERIFY(answers.allAnswered());
         QCOMPARE(m_editor->sourceBytes(), source);
         QCOMPARE(m_editor->caretPosition(), 0);
@@ -379,7 +380,7 @@ private slots:
         m_editor->setCaretSelection(2, 3);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         ModalAnswers answers({chooseFile(doc(QStringLiteral("part.txt")))});
-        m_window->addTextFromFile();
+        m_window->documents()->addTextFromFile();
         QVERIFY(answers.allAnswered());
         const QByteArray expected = "<html>\r\n<body>" + added;
         QCOMPARE(m_editor->sourceBytes(), expected);
@@ -486,7 +487,7 @@ private slots:
         FormPrompts::setFormOpened(*m_window, true);
 
         ModalAnswers modal(answers);
-        m_window->newPage();
+        m_window->documents()->newPage();
         QVERIFY(modal.allAnswered());
         QCOMPARE(modal.titles().value(0), QStringLiteral("Save"));
         QCOMPARE(modal.texts().value(0), QStringLiteral("Would you like to save this document?"));
@@ -529,7 +530,7 @@ private slots:
         m_editor->SetSourceBytes(source);
         const QString pdf = doc(QStringLiteral("code.pdf"));
         ModalAnswers answers({pressButton(QStringLiteral("&Yes")), pressButton(QStringLiteral("&Yes")), chooseFile(pdf)});
-        m_window->printCode();
+        m_window->documents()->printCode();
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.titles().value(0), QStringLiteral("Print Code"));
         QCOMPARE(answers.texts().value(0), QStringLiteral("Would you like to print the HTML code?"));
@@ -603,7 +604,7 @@ private slots:
         else if (how == QLatin1String("cancel"))
             all[2] = pressCancel();
         ModalAnswers answers(all.mid(0, answerCount));
-        m_window->printCode();
+        m_window->documents()->printCode();
         QVERIFY(answers.allAnswered());
         if (message)
             QVERIFY2(answers.texts().value(3).contains(QStringLiteral("Could not write the file ") +

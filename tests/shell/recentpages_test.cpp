@@ -140,7 +140,7 @@ private slots:
     {
         const QString missing = m_folder->file(QStringLiteral("missing.html"));
         ModalAnswers answers({pressButton(QStringLiteral("OK"))});
-        QVERIFY(!m_window->openPage(missing));
+        QVERIFY(!m_window->documents()->openPage(missing));
         QVERIFY(answers.allAnswered());
         QCOMPARE(shownEntries(), QStringList());
     }

@@ -1,3 +1,4 @@
+#include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
@@ -251,7 +252,7 @@ private slots:
             pressButton(QStringLiteral("OK"))(modal);
         };
         ModalAnswers answers({typeAndOk(typed), whicheverComes, whicheverComes}, 60000);
-        m_window->openFromWebPage();
+        m_window->documents()->openFromWebPage();
         QCOMPARE(answers.titles().value(0), QStringLiteral("Open Web Page"));
         QCOMPARE(answers.texts().value(0), QStringLiteral("Please enter in the location of the web page to open."));
         if (!progress.isEmpty())
@@ -295,7 +296,7 @@ private slots:
         const int requests = m_server.requests();
         // A second answer would catch a message that should not come.
         ModalAnswers answers({cancel ? pressCancel() : typeAndOk(typed), pressButton(QStringLiteral("OK"))}, 3000);
-        m_window->openFromWebPage();
+        m_window->documents()->openFromWebPage();
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(m_editor->text(), QStringLiteral("<html>before"));
         QCOMPARE(m_copies->previewWrites(), writes);
@@ -305,7 +306,7 @@ private slots:
     void reloadAfterwardsFetchesTheWebPageAgain()
     {
         ModalAnswers answers({typeAndOk(address(QStringLiteral("http://127.0.0.1:%PORT%/utf8")))});
-        m_window->openFromWebPage();
+        m_window->documents()->openFromWebPage();
         QVERIFY(answers.allAnswered());
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(20000));

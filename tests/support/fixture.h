@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/sourcecopies.h"
 

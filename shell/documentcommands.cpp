@@ -1,9 +1,9 @@
-// The document commands of the main window: New, Open, Open From Web Page,
-// Save As, Add Text From File and Print Code, and the file dialog they share.
-#include "shell/mainwindow.h"
+#include "shell/documentcommands.h"
 
+#include "shell/pagehost.h"
 #include "shell/codeprinter.h"
 #include "shell/filedialog.h"
+#include "shell/menunames.h"
 #include "shell/preview.h"
 #include "shell/prompts.h"
 #include "shell/recentpages.h"
@@ -29,10 +29,20 @@ const QString kDocumentFilter = QStringLiteral(
 const QString kWebPageTitle = QStringLiteral("Open Web Page");
 } // namespace
 
-QFileDialog *MainWindow::fileDialog()
+DocumentCommands::DocumentCommands(QWidget *window, SourceEditor *editor, SourceCopies *copies, Preview *preview,
+                                   PageEvents &events)
+    : QObject(window), m_window(window), m_editor(editor), m_copies(copies), m_preview(preview), m_events(events)
+{
+    // The list may have grown in another run of the program meanwhile.
+    if (auto *fileMenu = window->findChild<QMenu *>(QLatin1String(MenuName::mnuFile)))
+        connect(fileMenu, &QMenu::aboutToShow, this, &DocumentCommands::updateRecentPagesMenu);
+    updateRecentPagesMenu();
+}
+
+QFileDialog *DocumentCommands::fileDialog()
 {
     if (!m_fileDialog) {
-        m_fileDialog = FileDialog::create(this, QStringLiteral("CommonDialog1"));
+        m_fileDialog = FileDialog::create(m_window, QStringLiteral("CommonDialog1"));
         // The name is used as the user gives it: no extension added, and an
         // existing file is replaced without a question.
         m_fileDialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -42,32 +52,32 @@ QFileDialog *MainWindow::fileDialog()
     return m_fileDialog;
 }
 
-void MainWindow::newPage()
+void DocumentCommands::newPage()
 {
     // A cancelled save lets New go on; one that failed keeps the page, which
     // would otherwise be lost.
-    if (AskYesNo(this, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save"))
-        && saveAs() == SaveResult::Failed)
+    if (AskYesNo(m_window, QStringLiteral("Would you like to save this document?"), QStringLiteral("Save"))
+        && saveAs() == PageHost::SaveResult::Failed)
         return;
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_copies->WritePreviewCopy();
-    emit m_events->newPage();
+    emit m_events.newPage();
 }
 
-bool MainWindow::readFileForCommand(const QString &path, QByteArray *utf8)
+bool DocumentCommands::readFileForCommand(const QString &path, QByteArray *utf8)
 {
     QByteArray bytes;
     const Outcome read = TextFile::readBytes(path, &bytes);
     if (!read.ok()) {
-        reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not read the file %1."), read);
+        reportInBox(m_window, QStringLiteral("Tagsmith"), QStringLiteral("Could not read the file %1."), read);
         return false;
     }
     *utf8 = TextFile::toUtf8(bytes);
     return true;
 }
 
-void MainWindow::open()
+void DocumentCommands::open()
 {
     const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Open);
     if (path.isEmpty())
@@ -75,7 +85,7 @@ void MainWindow::open()
     openPage(path);
 }
 
-bool MainWindow::openPage(const QString &path)
+bool DocumentCommands::openPage(const QString &path)
 {
     QByteArray text;
     if (!readFileForCommand(path, &text))
@@ -88,7 +98,7 @@ bool MainWindow::openPage(const QString &path)
     return true;
 }
 
-void MainWindow::openStartArgument(const QString &argument)
+void DocumentCommands::openStartArgument(const QString &argument)
 {
     if (argument.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
         || argument.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
@@ -97,7 +107,7 @@ void MainWindow::openStartArgument(const QString &argument)
         openPage(QFileInfo(argument).absoluteFilePath());
 }
 
-void MainWindow::openRecentPage(int index)
+void DocumentCommands::openRecentPage(int index)
 {
     const QString path = RecentPages::list().value(index);
     if (path.isEmpty())
@@ -110,37 +120,37 @@ void MainWindow::openRecentPage(int index)
     }
 }
 
-void MainWindow::updateRecentPagesMenu()
+void DocumentCommands::updateRecentPagesMenu()
 {
     const QStringList pages = RecentPages::list();
     for (int i = 0; i < RecentPages::kMaxPages; ++i) {
-        QAction *entry = findChild<QAction *>(QStringLiteral("mnurecent%1").arg(i + 1));
+        QAction *entry = m_window->findChild<QAction *>(QLatin1String(MenuName::mnurecent) + QString::number(i + 1));
         if (!entry)
             continue;
         entry->setVisible(i < pages.size());
         entry->setText(i < pages.size() ? RecentPages::caption(i, pages[i]) : QString());
     }
-    if (auto *menu = findChild<QMenu *>(QStringLiteral("mnurecent")))
+    if (auto *menu = m_window->findChild<QMenu *>(QLatin1String(MenuName::mnurecent)))
         menu->menuAction()->setEnabled(!pages.isEmpty());
 }
 
-MainWindow::SaveResult MainWindow::saveAs()
+PageHost::SaveResult DocumentCommands::saveAs()
 {
     const QString path = FileDialog::run(fileDialog(), kDocumentFilter, 2, FileDialog::Kind::Save);
     if (path.isEmpty())
-        return SaveResult::Cancelled;
+        return PageHost::SaveResult::Cancelled;
     const Outcome written =
         TextFile::writeBytes(path, m_editor->sourceData(), m_editor->sourceSize(), TextFile::Mode::Atomic);
     if (!written.ok()) {
-        reportInBox(this, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
-        return SaveResult::Failed;
+        reportInBox(m_window, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
+        return PageHost::SaveResult::Failed;
     }
     RecentPages::remember(path);
     updateRecentPagesMenu();
-    return SaveResult::Written;
+    return PageHost::SaveResult::Written;
 }
 
-void MainWindow::addTextFromFile()
+void DocumentCommands::addTextFromFile()
 {
     const QString path = FileDialog::run(fileDialog(), FileDialog::allFilesFilter(), 1, FileDialog::Kind::Open);
     if (path.isEmpty())
@@ -153,26 +163,26 @@ void MainWindow::addTextFromFile()
     m_preview->RefreshPreview();
 }
 
-void MainWindow::openFromWebPage()
+void DocumentCommands::openFromWebPage()
 {
     const QString address =
-        PromptText(this, QStringLiteral("Please enter in the location of the web page to open."), kWebPageTitle);
+        PromptText(m_window, QStringLiteral("Please enter in the location of the web page to open."), kWebPageTitle);
     if (address.trimmed().isEmpty())
         return;
     openWebPage(address);
 }
 
-bool MainWindow::openWebPage(const QString &address)
+bool DocumentCommands::openWebPage(const QString &address)
 {
     QString error;
     const QUrl url = WebFetch::addressToUrl(address, &error);
     if (!url.isValid()) {
-        ShowMessage(this, error, kWebPageTitle);
+        ShowMessage(m_window, error, kWebPageTitle);
         return false;
     }
-    const WebFetch::Result page = WebFetch(this).fetch(url);
+    const WebFetch::Result page = WebFetch(m_window).fetch(url);
     if (!page.outcome.ok()) {
-        reportInBox(this, kWebPageTitle, QStringLiteral("Could not open the web page %1."), page.outcome);
+        reportInBox(m_window, kWebPageTitle, QStringLiteral("Could not open the web page %1."), page.outcome);
         return false;
     }
     m_editor->SetSourceBytes(page.text);
@@ -221,32 +231,32 @@ Outcome printToPdf(const char *utf8, qsizetype size, QByteArray *bytes)
 }
 } // namespace
 
-void MainWindow::printCode()
+void DocumentCommands::printCode()
 {
     const QString title = QStringLiteral("Print Code");
-    if (!AskYesNo(this, QStringLiteral("Would you like to print the HTML code?"), title))
+    if (!AskYesNo(m_window, QStringLiteral("Would you like to print the HTML code?"), title))
         return;
     const QString notPrinted = QStringLiteral("The HTML code could not be printed.");
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
-        if (!AskYesNo(this,
+        if (!AskYesNo(m_window,
                       QStringLiteral("No printer is installed. Would you like to write the printout to a PDF file "
                                      "instead?"),
                       title))
             return;
-        const QString path = askForPdfFile(this);
+        const QString path = askForPdfFile(m_window);
         if (path.isEmpty())
             return;
         QByteArray pdf;
         const Outcome printed = printToPdf(m_editor->sourceData(), m_editor->sourceSize(), &pdf);
         if (!printed.ok())
-            reportInBox(this, title, notPrinted, printed);
+            reportInBox(m_window, title, notPrinted, printed);
         else
-            reportInBox(this, title, QStringLiteral("Could not write the file %1."),
+            reportInBox(m_window, title, QStringLiteral("Could not write the file %1."),
                         TextFile::writeBinary(path, pdf, TextFile::Mode::Atomic));
         return;
     }
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("HTML code"));
-    reportInBox(this, title, notPrinted, CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), &printer));
+    reportInBox(m_window, title, notPrinted, CodePrinter::print(m_editor->sourceData(), m_editor->sourceSize(), &printer));
 }
