@@ -3,6 +3,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menunames.h"
 #include "shell/recentpages.h"
+#include "shell/usersettings.h"
 #include "shell/windowkit.h"
 
 #include <QAction>
@@ -122,13 +123,15 @@ const std::vector<ToolbarButton> &toolbarButtons()
 }
 
 namespace {
-bool isMenuEntry(const std::vector<MenuEntry> &entries, const QString &name)
+const MenuEntry *findEntry(const std::vector<MenuEntry> &entries, const QString &name)
 {
     for (const MenuEntry &entry : entries) {
-        if (entry.name == name || isMenuEntry(entry.submenu, name))
-            return true;
+        if (entry.name == name)
+            return &entry;
+        if (const MenuEntry *found = findEntry(entry.submenu, name))
+            return found;
     }
-    return false;
+    return nullptr;
 }
 
 std::function<void(const QString &)> &runWatcher()
@@ -152,7 +155,7 @@ void checkNames(const QStringList &names)
 {
     QSet<QString> seen;
     for (const QString &name : names) {
-        if (!isMenuEntry(menus(), name))
+        if (!findEntry(menus(), name))
             qFatal("Command map: \"%s\" is not the name of a menu entry", qPrintable(name));
         if (seen.contains(name))
             qFatal("Command map: \"%s\" is registered twice", qPrintable(name));
@@ -220,6 +223,14 @@ void setRunWatcher(std::function<void(const QString &name)> watcher)
     runWatcher() = std::move(watcher);
 }
 
+bool isOn(const QString &name)
+{
+    const MenuEntry *entry = findEntry(menus(), name);
+    if (!entry || entry->remembered.key.isEmpty())
+        return false;
+    return UserSettings::option(entry->remembered.key, entry->remembered.byDefault);
+}
+
 namespace {
 void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &entries)
 {
@@ -239,8 +250,19 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
                                  Qt::QueuedConnection);
             continue;
         }
+        if (entry.separatorBefore)
+            menu->addSeparator();
         QAction *action = menu->addAction(entry.caption);
         action->setObjectName(entry.name);
+        if (!entry.remembered.key.isEmpty()) {
+            action->setCheckable(true);
+            action->setChecked(UserSettings::option(entry.remembered.key, entry.remembered.byDefault));
+            QObject::connect(action, &QAction::toggled, window, [window, entry](bool on) {
+                UserSettings::setOption(entry.remembered.key, on);
+                run(*window, entry.name);
+            });
+            continue;
+        }
         if (!entry.shortcut.isEmpty()) {
             // The older clipboard keys (Shift+Del, Ctrl+Ins, Shift+Ins) run
             // the same commands; the menu shows the first key only.

@@ -46,13 +46,29 @@ bool hasCommand(const QString &name);
 // The names of every command, the shell's and the features'.
 QStringList commandNames();
 
+// A checkable entry that the user's settings remember (UserSettings::option):
+// its key there and its state before the user first chooses.
+struct Remembered
+{
+    QString key;
+    bool byDefault = false;
+};
+
 struct MenuEntry
 {
     QString caption;
     QString name;
     QKeySequence shortcut;
     std::vector<MenuEntry> submenu; // a submenu's entries
+    bool separatorBefore = false;
+    // A checkable entry when it has a key. Its command runs after each
+    // change, with the new state already stored.
+    Remembered remembered{};
 };
+
+// Whether the checkable entry of that name is on, as the settings remember
+// it; false for an entry that is not checkable.
+bool isOn(const QString &name);
 
 struct ToolbarButton
 {

@@ -12,4 +12,21 @@ std::unique_ptr<QSettings> store()
                                        QCoreApplication::organizationName(), application);
 }
 
+namespace {
+QString optionKey(const QString &key)
+{
+    return QStringLiteral("Options/") + key;
+}
+} // namespace
+
+bool option(const QString &key, bool byDefault)
+{
+    return store()->value(optionKey(key), byDefault).toBool();
+}
+
+void setOption(const QString &key, bool on)
+{
+    store()->setValue(optionKey(key), on);
+}
+
 } // namespace UserSettings
