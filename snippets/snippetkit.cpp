@@ -1,6 +1,5 @@
 #include "snippets/snippetkit.h"
 
-
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -78,6 +77,14 @@ LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString
     LabelledBox pair{label(parent, labelName, caption), lineBox(parent, boxName)};
     pair.label->setBuddy(pair.box);
     return pair;
+}
+
+void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs)
+{
+    for (const LabelledBox &pair : pairs) {
+        layout->addWidget(pair.label);
+        layout->addWidget(pair.box);
+    }
 }
 
 QPlainTextEdit *textBox(QWidget *parent, const QString &name)

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 class QCheckBox;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 // What the snippet windows share: where their text goes, and the controls
 // they are built from, each created with its objectName.
@@ -29,6 +31,8 @@ struct LabelledBox
     QLineEdit *box;
 };
 LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName);
+// Labels above their boxes, one pair under the other.
+void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs);
 // A multi-line box with both scroll bars; read it with WindowKit::fieldText.
 QPlainTextEdit *textBox(QWidget *parent, const QString &name);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);

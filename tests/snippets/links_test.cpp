@@ -2,7 +2,7 @@
 // twins of the first two.
 #include "snippets/imagefile.h"
 #include "snippets/linkmarkup.h"
-#include "snippets/linkwindows.h"
+#include "snippets/linkwindow.h"
 #include "tests/support/controls.h"
 #include "tests/support/pictures.h"
 

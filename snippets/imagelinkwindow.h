@@ -1,0 +1,28 @@
+#pragma once
+
+#include "snippets/snippetkit.h"
+#include "snippets/snippetwindow.h"
+
+class ImageOperations;
+class QLineEdit;
+
+// "Add Image Link": a picture that is a hyperlink, with the picture
+// operations of the image windows.
+class ImageLinkWindow : public SnippetWindow
+{
+    Q_OBJECT
+public:
+    static constexpr char kName[] = "Form36";
+    static ImageLinkWindow *open(PageHost &host);
+
+private:
+    explicit ImageLinkWindow(PageHost &host);
+    void addLink();
+
+    ImageOperations *m_images;
+    QLineEdit *m_location;
+    QLineEdit *m_height;
+    QLineEdit *m_width;
+    QLineEdit *m_target;
+    SnippetKit::AlignmentFrame *m_alignment;
+};
