@@ -1,7 +1,7 @@
 #include "info/sysinfo.h"
 
-#include "info/infokit.h"
 #include "shell/prompts.h"
+#include "snippets/snippetkit.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -63,7 +63,7 @@ bool StartSysInfo(QWidget *parent, const Registry &registry, Starter &starter)
     }
     if (!program.isEmpty() && starter.start(program))
         return true;
-    ShowMessage(parent, unavailableMessage(), InfoKit::programTitle());
+    ShowMessage(parent, unavailableMessage(), SnippetKit::programTitle());
     return false;
 }
 

@@ -1,10 +1,10 @@
 #include "info/tipwindow.h"
 
-#include "info/infokit.h"
 #include "shell/pagehost.h"
 #include "shell/programfolder.h"
 #include "shell/textfile.h"
 #include "shell/usersettings.h"
+#include "snippets/snippetkit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -120,19 +120,19 @@ TipWindow *TipWindow::open(PageHost &host, Random random)
 TipWindow::TipWindow(PageHost &host, Random random)
     : ToolWindow(name, QStringLiteral("Tip of the Day"), 5415, 3285, host.dialogParent()), m_host(host)
 {
-    InfoKit::withoutMinMaxButtons(this);
+    SnippetKit::withoutMinMaxButtons(this);
 
     auto *picture = new TipPicture(this);
-    auto *didYouKnow = InfoKit::label(picture, QStringLiteral("Label1"), QStringLiteral("Did you know..."));
-    m_tipText = InfoKit::label(picture, QStringLiteral("lblTipText"), QString());
+    auto *didYouKnow = SnippetKit::label(picture, QStringLiteral("Label1"), QStringLiteral("Did you know..."));
+    m_tipText = SnippetKit::label(picture, QStringLiteral("lblTipText"), QString());
     m_tipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *ok = InfoKit::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    auto *next = InfoKit::button(this, QStringLiteral("cmdNextTip"), QStringLiteral("&Next Tip"));
+    auto *ok = SnippetKit::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    auto *next = SnippetKit::button(this, QStringLiteral("cmdNextTip"), QStringLiteral("&Next Tip"));
     for (QPushButton *b : {ok, next})
         b->setMinimumSize(WindowKit::twipsSize(1215, 375));
-    m_showAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
-    m_showAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
+    m_showAtStartup =
+        SnippetKit::checkBox(this, QStringLiteral("chkLoadTipsAtStartup"), QStringLiteral("&Show Tips at Startup"));
 
     // Every change of the box, by mouse, keyboard or the load below, is
     // stored at once.
@@ -164,7 +164,7 @@ TipWindow::TipWindow(PageHost &host, Random random)
     layout->addLayout(top, 1);
     layout->addWidget(m_showAtStartup);
 
-    InfoKit::pressedByEnterAndEsc(ok);
+    SnippetKit::pressedByEnterAndEsc(ok);
 
     // Checking the box stores "1": a first opening leaves the setting made.
     m_showAtStartup->setChecked(true);
