@@ -1,11 +1,11 @@
 #include "snippets/snippetkit.h"
 
+#include "shell/fittext.h"
 #include "shell/windowkit.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,19 +80,13 @@ QLabel *fittedTitle(QWidget *parent, const QString &name, const QString &text, i
 {
     QLabel *l = label(parent, name, text);
     l->setAlignment(Qt::AlignCenter);
-    const QRect box(QPoint(0, 0), WindowKit::twipsSize(widthTwips, heightTwips));
+    const QSize box = WindowKit::twipsSize(widthTwips, heightTwips);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(22.5);
     font.setBold(true);
     font.setItalic(true);
     font.setUnderline(true);
-    auto fits = [&] {
-        const QRect needed = QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text);
-        return needed.width() <= box.width() && needed.height() <= box.height();
-    };
-    while (!fits() && font.pointSizeF() > 8)
-        font.setPointSizeF(font.pointSizeF() - 0.75);
-    l->setFont(font);
+    l->setFont(FitText::shrunkToFit(font, text, box, Qt::AlignCenter | Qt::TextWordWrap, 8));
     l->setMinimumHeight(box.height());
     return l;
 }
