@@ -1,5 +1,6 @@
 #pragma once
 
+#include "snippets/picturefields.h"
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
 
@@ -19,9 +20,7 @@ private:
     void addImage();
 
     ImageOperations *m_images;
-    QLineEdit *m_location;
-    QLineEdit *m_height;
-    QLineEdit *m_width;
+    SnippetKit::PictureFields m_picture;
     QLineEdit *m_name;
     SnippetKit::AlignmentFrame *m_alignment;
 };

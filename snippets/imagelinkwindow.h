@@ -1,5 +1,6 @@
 #pragma once
 
+#include "snippets/picturefields.h"
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
 
@@ -19,10 +20,8 @@ private:
     explicit ImageLinkWindow(PageHost &host);
     void addLink();
 
+    SnippetKit::PictureFields m_picture;
     ImageOperations *m_images;
-    QLineEdit *m_location;
-    QLineEdit *m_height;
-    QLineEdit *m_width;
     QLineEdit *m_target;
     SnippetKit::AlignmentFrame *m_alignment;
 };
