@@ -15,7 +15,6 @@
 using WindowKit::twips;
 
 const QString AgreementWindow::name = QStringLiteral("Form32");
-const QString AgreementWindow::agreementTextFile = QStringLiteral("QVTR.txt");
 const QString AgreementWindow::agreementFile = QStringLiteral("agreement.tsd");
 
 AgreementWindow *AgreementWindow::open(PageHost &host)
@@ -66,7 +65,7 @@ QString AgreementWindow::unreadableNotice(const Outcome &read)
 
 void AgreementWindow::loadText()
 {
-    const QString path = ProgramFolder::shippedPath(agreementTextFile);
+    const QString path = ProgramFolder::shippedPath(ShippedFile::Agreement);
     QString text;
     const Outcome read = TextFile::read(path, &text);
     // Without its text the window still opens and the program goes on; the

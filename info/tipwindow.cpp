@@ -100,7 +100,6 @@ QStringList linesOf(const QString &text)
 } // namespace
 
 const QString TipWindow::name = QStringLiteral("frmTip");
-const QString TipWindow::tipsFileName = QStringLiteral("TIPOFDAY.TXT");
 
 TipWindow::Random TipWindow::clockSeeded()
 {
@@ -169,15 +168,15 @@ TipWindow::TipWindow(PageHost &host, Random random)
     // Checking the box stores "1": a first opening leaves the setting made.
     m_showAtStartup->setChecked(true);
     m_random = random ? std::move(random) : clockSeeded();
-    if (!LoadTips(ProgramFolder::shippedPath(tipsFileName)))
+    if (!LoadTips(ProgramFolder::shippedPath(ShippedFile::Tips)))
         m_tipText->setText(notFoundMessage());
 }
 
 QString TipWindow::notFoundMessage()
 {
-    return QStringLiteral("That the ") + tipsFileName + QStringLiteral(" file was not found? ") +
+    return QStringLiteral("That the ") + ShippedFile::Tips + QStringLiteral(" file was not found? ") +
            QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Create a text file named ") +
-           tipsFileName + QStringLiteral(" using NotePad with 1 tip per line. ") +
+           ShippedFile::Tips + QStringLiteral(" using NotePad with 1 tip per line. ") +
            QStringLiteral("Then place it in the same directory as the application. ");
 }
 

@@ -29,7 +29,6 @@ class TipWindow : public WindowKit::ToolWindow
     Q_OBJECT
 public:
     static const QString name;
-    static const QString tipsFileName;
 
     // The numbers behind the random pick: each call gives the next one,
     // 0 <= r < 1.
