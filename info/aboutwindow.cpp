@@ -54,7 +54,7 @@ AboutWindow::AboutWindow(PageHost &host, const SysInfo::Registry &registry, SysI
     for (QPushButton *b : {ok, sysInfo})
         b->setMinimumSize(WindowKit::twipsSize(1260, 345));
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
-    connect(sysInfo, &QPushButton::clicked, this, [this] { SysInfo::StartSysInfo(this, m_registry, m_starter); });
+    connect(sysInfo, &QPushButton::clicked, this, [this] { SysInfo::startSysInfo(this, m_registry, m_starter); });
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(twips(60));

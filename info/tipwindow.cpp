@@ -168,7 +168,7 @@ TipWindow::TipWindow(PageHost &host, Random random)
     // Checking the box stores "1": a first opening leaves the setting made.
     m_showAtStartup->setChecked(true);
     m_random = random ? std::move(random) : clockSeeded();
-    if (!LoadTips(ProgramFolder::shippedPath(ShippedFile::Tips)))
+    if (!loadTips(ProgramFolder::shippedPath(ShippedFile::Tips)))
         m_tipText->setText(notFoundMessage());
 }
 
@@ -180,7 +180,7 @@ QString TipWindow::notFoundMessage()
            QStringLiteral("Then place it in the same directory as the application. ");
 }
 
-bool TipWindow::LoadTips(const QString &path)
+bool TipWindow::loadTips(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -195,7 +195,7 @@ bool TipWindow::LoadTips(const QString &path)
     return true;
 }
 
-void TipWindow::DisplayCurrentTip()
+void TipWindow::displayCurrentTip()
 {
     if (!m_tips.isEmpty())
         m_tipText->setText(m_tips.at(m_current - 1));
@@ -207,7 +207,7 @@ void TipWindow::pickAtRandom()
     const double r = m_random();
     // Rounding can carry count * r up to count itself for an r just below 1.
     m_current = static_cast<int>(qBound<double>(1, std::floor(count * r + 1), qMax<qsizetype>(count, 1)));
-    DisplayCurrentTip();
+    displayCurrentTip();
 }
 
 void TipWindow::okClicked()

@@ -26,7 +26,7 @@ class FakeRegistry : public SysInfo::Registry
 {
 public:
     explicit FakeRegistry(Values values) : m_values(std::move(values)) {}
-    SysInfo::KeyValue GetKeyValue(SysInfo::RootKey root, const QString &keyName,
+    SysInfo::KeyValue getKeyValue(SysInfo::RootKey root, const QString &keyName,
                                   const QString &valueName) const override
     {
         const QString key = keyName + QLatin1Char('|') + valueName;

@@ -202,11 +202,11 @@ private slots:
         writeTips("a\r\nb\r\n");
         auto *w = TipWindow::open(*m_window, sequence({0.0, 0.9, 0.9}));
         QCOMPARE(tipText(), QStringLiteral("a"));
-        QVERIFY(!w->LoadTips(QString()));
-        QVERIFY(!w->LoadTips(m_folder->file(QStringLiteral("no such file"))));
+        QVERIFY(!w->loadTips(QString()));
+        QVERIFY(!w->loadTips(m_folder->file(QStringLiteral("no such file"))));
         QCOMPARE(tipText(), QStringLiteral("a"));
         m_folder->write(QStringLiteral("more.txt"), "c\r\n");
-        QVERIFY(w->LoadTips(m_folder->file(QStringLiteral("more.txt"))));
+        QVERIFY(w->loadTips(m_folder->file(QStringLiteral("more.txt"))));
         QCOMPARE(tipText(), QStringLiteral("c")); // 3 tips now: 0.9 picks the third
     }
 
