@@ -1,7 +1,7 @@
 #include "info/aboutwindow.h"
 
-#include "info/infokit.h"
 #include "shell/pagehost.h"
+#include "snippets/snippetkit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,21 +21,21 @@ AboutWindow *AboutWindow::open(PageHost &host, const SysInfo::Registry &registry
 }
 
 AboutWindow::AboutWindow(PageHost &host, const SysInfo::Registry &registry, SysInfo::Starter &starter)
-    : ToolWindow(name, QStringLiteral("About ") + InfoKit::programTitle(), 5730, 4155, host.dialogParent()), m_registry(registry),
+    : ToolWindow(name, QStringLiteral("About ") + SnippetKit::programTitle(), 5730, 4155, host.dialogParent()), m_registry(registry),
       m_starter(starter)
 {
     // A dialog of the main window: no task bar entry of its own.
     setWindowFlag(Qt::Dialog);
-    InfoKit::withoutMinMaxButtons(this);
+    SnippetKit::withoutMinMaxButtons(this);
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("picIcon"));
     icon->setFixedSize(WindowKit::twipsSize(540, 540));
     icon->setPixmap(QIcon(QStringLiteral(":/icons/tagsmith.svg")).pixmap(icon->size()));
 
-    auto *title = InfoKit::titleLabel(this, QStringLiteral("lblTitle"), InfoKit::programTitle(), 3885, 600);
-    auto *version = InfoKit::label(this, QStringLiteral("lblVersion"), QStringLiteral("Version 1.00"));
-    auto *description = InfoKit::label(
+    auto *title = SnippetKit::fittedTitle(this, QStringLiteral("lblTitle"), SnippetKit::programTitle(), 3885, 600);
+    auto *version = SnippetKit::label(this, QStringLiteral("lblVersion"), QStringLiteral("Version 1.00"));
+    auto *description = SnippetKit::label(
         this, QStringLiteral("lblDescription"),
         QStringLiteral("Tagsmith 1.00 was designed to assist you in all your HTML development needs. Use this program "
                        "freely. It is suggested that you read the Tagsmith Reference located in the path you "
@@ -48,13 +48,13 @@ AboutWindow::AboutWindow(PageHost &host, const SysInfo::Registry &registry, SysI
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    auto *disclaimer = InfoKit::label(this, QStringLiteral("lblDisclaimer"), QString());
-    auto *ok = InfoKit::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    auto *sysInfo = InfoKit::button(this, QStringLiteral("cmdSysInfo"), QStringLiteral("&System Info..."));
+    auto *disclaimer = SnippetKit::label(this, QStringLiteral("lblDisclaimer"), QString());
+    auto *ok = SnippetKit::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    auto *sysInfo = SnippetKit::button(this, QStringLiteral("cmdSysInfo"), QStringLiteral("&System Info..."));
     for (QPushButton *b : {ok, sysInfo})
         b->setMinimumSize(WindowKit::twipsSize(1260, 345));
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
-    connect(sysInfo, &QPushButton::clicked, this, [this] { SysInfo::StartSysInfo(this, m_registry, m_starter); });
+    connect(sysInfo, &QPushButton::clicked, this, [this] { SysInfo::startSysInfo(this, m_registry, m_starter); });
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(twips(60));
@@ -78,7 +78,7 @@ AboutWindow::AboutWindow(PageHost &host, const SysInfo::Registry &registry, SysI
     layout->addLayout(buttons, 2, 2);
     layout->setColumnStretch(1, 1);
 
-    InfoKit::pressedByEnterAndEsc(ok);
+    SnippetKit::pressedByEnterAndEsc(ok);
 
     // A fixed dialog border: the box keeps the size its contents need.
     layout->activate();

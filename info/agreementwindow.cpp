@@ -1,9 +1,9 @@
 #include "info/agreementwindow.h"
 
-#include "info/infokit.h"
 #include "shell/pagehost.h"
 #include "shell/programfolder.h"
 #include "shell/textfile.h"
+#include "snippets/snippetkit.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@
 using WindowKit::twips;
 
 const QString AgreementWindow::name = QStringLiteral("Form32");
-const QString AgreementWindow::agreementTextFile = QStringLiteral("QVTR.txt");
 const QString AgreementWindow::agreementFile = QStringLiteral("agreement.tsd");
 
 AgreementWindow *AgreementWindow::open(PageHost &host)
@@ -27,22 +26,18 @@ AgreementWindow::AgreementWindow(PageHost &host)
     : ToolWindow(name, QStringLiteral("Login Agreement"), 4680, 6735, host.dialogParent()), m_host(host)
 {
     auto *title =
-        InfoKit::titleLabel(this, QStringLiteral("Label1"), QStringLiteral("Quorvel Consumer Agreement"), 4695, 1095);
-    auto *intro = InfoKit::label(this, QStringLiteral("Label2"),
+        SnippetKit::fittedTitle(this, QStringLiteral("Label1"), QStringLiteral("Quorvel Consumer Agreement"), 4695, 1095);
+    auto *intro = SnippetKit::label(this, QStringLiteral("Label2"),
                                  QStringLiteral("Below is an agreement that I recommend you read. If you do not "
                                                 "agree, please click the \"I do not agree\" button."));
 
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text = SnippetKit::textBox(this, QStringLiteral("Text1"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A read-only box still lets the keyboard select and scroll.
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    auto *disagree = InfoKit::button(this, QStringLiteral("Command2"), QStringLiteral("I Do Not Agree"));
-    auto *agree = InfoKit::button(this, QStringLiteral("Command1"), QStringLiteral("I Agree"));
+    auto *disagree = SnippetKit::button(this, QStringLiteral("Command2"), QStringLiteral("I Do Not Agree"));
+    auto *agree = SnippetKit::button(this, QStringLiteral("Command1"), QStringLiteral("I Agree"));
     for (QPushButton *b : {disagree, agree})
         b->setMinimumSize(WindowKit::twipsSize(1695, 495));
     connect(agree, &QPushButton::clicked, this, &AgreementWindow::agree);
@@ -70,7 +65,7 @@ QString AgreementWindow::unreadableNotice(const Outcome &read)
 
 void AgreementWindow::loadText()
 {
-    const QString path = ProgramFolder::shippedPath(agreementTextFile);
+    const QString path = ProgramFolder::shippedPath(ShippedFile::Agreement);
     QString text;
     const Outcome read = TextFile::read(path, &text);
     // Without its text the window still opens and the program goes on; the

@@ -14,8 +14,7 @@ class AgreementWindow : public WindowKit::ToolWindow
     Q_OBJECT
 public:
     static const QString name;
-    static const QString agreementTextFile; // beside the program
-    static const QString agreementFile;     // in the working folder
+    static const QString agreementFile; // written by "I Agree", in the working folder
 
     static AgreementWindow *open(PageHost &host);
 

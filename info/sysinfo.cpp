@@ -1,7 +1,7 @@
 #include "info/sysinfo.h"
 
-#include "info/infokit.h"
 #include "shell/prompts.h"
+#include "snippets/snippetkit.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -12,7 +12,7 @@ namespace {
 class NoRegistry : public Registry
 {
 public:
-    KeyValue GetKeyValue(RootKey, const QString &, const QString &) const override { return {}; }
+    KeyValue getKeyValue(RootKey, const QString &, const QString &) const override { return {}; }
 };
 
 class ProcessStarter : public Starter
@@ -45,16 +45,16 @@ const QString &unavailableMessage()
     return message;
 }
 
-bool StartSysInfo(QWidget *parent, const Registry &registry, Starter &starter)
+bool startSysInfo(QWidget *parent, const Registry &registry, Starter &starter)
 {
     QString program;
-    const KeyValue path = registry.GetKeyValue(
+    const KeyValue path = registry.getKeyValue(
         RootKey::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));
     if (path.found) {
         program = path.text;
     } else {
         const KeyValue folder =
-            registry.GetKeyValue(RootKey::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+            registry.getKeyValue(RootKey::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                                  QStringLiteral("MSINFO"));
         // The tool file must be there; a folder of that name is no tool.
         const QString candidate = folder.text + QStringLiteral("/MSINFO32.EXE");
@@ -63,7 +63,7 @@ bool StartSysInfo(QWidget *parent, const Registry &registry, Starter &starter)
     }
     if (!program.isEmpty() && starter.start(program))
         return true;
-    ShowMessage(parent, unavailableMessage(), InfoKit::programTitle());
+    ShowMessage(parent, unavailableMessage(), SnippetKit::programTitle());
     return false;
 }
 

@@ -23,7 +23,7 @@ public:
     virtual ~Registry() = default;
     // One string value of a key under the root: found when the key opened
     // and the value was read as text; any other value counts as not found.
-    virtual KeyValue GetKeyValue(RootKey root, const QString &keyName, const QString &valueName) const = 0;
+    virtual KeyValue getKeyValue(RootKey root, const QString &keyName, const QString &valueName) const = 0;
 };
 
 class Starter
@@ -45,6 +45,6 @@ const QString &unavailableMessage();
 
 // Starts the tool where the registry says it is; otherwise, or when the
 // start fails, tells the user it is unavailable. True when it was started.
-bool StartSysInfo(QWidget *parent, const Registry &registry, Starter &starter);
+bool startSysInfo(QWidget *parent, const Registry &registry, Starter &starter);
 
 } // namespace SysInfo

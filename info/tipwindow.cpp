@@ -1,10 +1,10 @@
 #include "info/tipwindow.h"
 
-#include "info/infokit.h"
 #include "shell/pagehost.h"
 #include "shell/programfolder.h"
 #include "shell/textfile.h"
 #include "shell/usersettings.h"
+#include "snippets/snippetkit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -100,7 +100,6 @@ QStringList linesOf(const QString &text)
 } // namespace
 
 const QString TipWindow::name = QStringLiteral("frmTip");
-const QString TipWindow::tipsFileName = QStringLiteral("TIPOFDAY.TXT");
 
 TipWindow::Random TipWindow::clockSeeded()
 {
@@ -120,19 +119,19 @@ TipWindow *TipWindow::open(PageHost &host, Random random)
 TipWindow::TipWindow(PageHost &host, Random random)
     : ToolWindow(name, QStringLiteral("Tip of the Day"), 5415, 3285, host.dialogParent()), m_host(host)
 {
-    InfoKit::withoutMinMaxButtons(this);
+    SnippetKit::withoutMinMaxButtons(this);
 
     auto *picture = new TipPicture(this);
-    auto *didYouKnow = InfoKit::label(picture, QStringLiteral("Label1"), QStringLiteral("Did you know..."));
-    m_tipText = InfoKit::label(picture, QStringLiteral("lblTipText"), QString());
+    auto *didYouKnow = SnippetKit::label(picture, QStringLiteral("Label1"), QStringLiteral("Did you know..."));
+    m_tipText = SnippetKit::label(picture, QStringLiteral("lblTipText"), QString());
     m_tipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *ok = InfoKit::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    auto *next = InfoKit::button(this, QStringLiteral("cmdNextTip"), QStringLiteral("&Next Tip"));
+    auto *ok = SnippetKit::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    auto *next = SnippetKit::button(this, QStringLiteral("cmdNextTip"), QStringLiteral("&Next Tip"));
     for (QPushButton *b : {ok, next})
         b->setMinimumSize(WindowKit::twipsSize(1215, 375));
-    m_showAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
-    m_showAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
+    m_showAtStartup =
+        SnippetKit::checkBox(this, QStringLiteral("chkLoadTipsAtStartup"), QStringLiteral("&Show Tips at Startup"));
 
     // Every change of the box, by mouse, keyboard or the load below, is
     // stored at once.
@@ -164,24 +163,24 @@ TipWindow::TipWindow(PageHost &host, Random random)
     layout->addLayout(top, 1);
     layout->addWidget(m_showAtStartup);
 
-    InfoKit::pressedByEnterAndEsc(ok);
+    SnippetKit::pressedByEnterAndEsc(ok);
 
     // Checking the box stores "1": a first opening leaves the setting made.
     m_showAtStartup->setChecked(true);
     m_random = random ? std::move(random) : clockSeeded();
-    if (!LoadTips(ProgramFolder::shippedPath(tipsFileName)))
+    if (!loadTips(ProgramFolder::shippedPath(ShippedFile::Tips)))
         m_tipText->setText(notFoundMessage());
 }
 
 QString TipWindow::notFoundMessage()
 {
-    return QStringLiteral("That the ") + tipsFileName + QStringLiteral(" file was not found? ") +
+    return QStringLiteral("That the ") + ShippedFile::Tips + QStringLiteral(" file was not found? ") +
            QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Create a text file named ") +
-           tipsFileName + QStringLiteral(" using NotePad with 1 tip per line. ") +
+           ShippedFile::Tips + QStringLiteral(" using NotePad with 1 tip per line. ") +
            QStringLiteral("Then place it in the same directory as the application. ");
 }
 
-bool TipWindow::LoadTips(const QString &path)
+bool TipWindow::loadTips(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -196,7 +195,7 @@ bool TipWindow::LoadTips(const QString &path)
     return true;
 }
 
-void TipWindow::DisplayCurrentTip()
+void TipWindow::displayCurrentTip()
 {
     if (!m_tips.isEmpty())
         m_tipText->setText(m_tips.at(m_current - 1));
@@ -208,7 +207,7 @@ void TipWindow::pickAtRandom()
     const double r = m_random();
     // Rounding can carry count * r up to count itself for an r just below 1.
     m_current = static_cast<int>(qBound<double>(1, std::floor(count * r + 1), qMax<qsizetype>(count, 1)));
-    DisplayCurrentTip();
+    displayCurrentTip();
 }
 
 void TipWindow::okClicked()

@@ -29,7 +29,6 @@ class TipWindow : public WindowKit::ToolWindow
     Q_OBJECT
 public:
     static const QString name;
-    static const QString tipsFileName;
 
     // The numbers behind the random pick: each call gives the next one,
     // 0 <= r < 1.
@@ -45,9 +44,9 @@ public:
     // Fills the tip list from the file, one tip a line (an empty line is a
     // tip too), and shows one at random. False, with the list and the tip
     // area left as they were, when there is no such file to read.
-    bool LoadTips(const QString &path);
+    bool loadTips(const QString &path);
     // Shows the tip with the current number, when there is any tip at all.
-    void DisplayCurrentTip();
+    void displayCurrentTip();
 
     // What the tip area says when the tips file is missing.
     static QString notFoundMessage();

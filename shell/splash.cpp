@@ -1,5 +1,6 @@
 #include "shell/splash.h"
 
+#include "shell/fittext.h"
 #include "shell/windowkit.h"
 
 #include <QFont>
@@ -36,16 +37,11 @@ QFont arial(double points, bool bold)
 
 // Where Arial is missing a wider face stands in; the text then shrinks until
 // it fits inside the frame instead of being cut off.
-void setFittingFont(QLabel *label, QFont font)
+void setFittingFont(QLabel *label, const QFont &font)
 {
     const int room = label->parentWidget()->contentsRect().right() - label->x();
-    label->setFont(font);
+    label->setFont(FitText::shrunkToFit(font, label->text(), QSize(room, QWIDGETSIZE_MAX)));
     label->adjustSize();
-    while (label->width() > room && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.75);
-        label->setFont(font);
-        label->adjustSize();
-    }
 }
 } // namespace
 

@@ -235,56 +235,6 @@ Outcome read(const QString &path, QString *text)
     return r;
 }
 
-bool isValidUtf8(const QByteArray &bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        // Skip plain ASCII quickly, eight bytes at a time.
-        while (end - p >= 8) {
-            quint64 chunk;
-            memcpy(&chunk, p, 8);
-            if (chunk & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
-        if (p >= end)
-            break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        unsigned int cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += extra + 1;
-    }
-    return true;
-}
-
 QString decodeWindows1252(const QByteArray &bytes)
 {
     // 0x80..0x9F differ from Latin-1; the five unassigned codes map to the
@@ -326,14 +276,14 @@ QString decode(const QByteArray &bytes)
 {
     if (std::optional<QString> text = decodeUtf16WithMark(bytes))
         return *text;
-    return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
 }
 
 QByteArray toUtf8(const QByteArray &bytes)
 {
     if (std::optional<QString> text = decodeUtf16WithMark(bytes))
         return text->toUtf8();
-    return isValidUtf8(bytes) ? bytes : decodeWindows1252(bytes).toUtf8();
+    return bytes.isValidUtf8() ? bytes : decodeWindows1252(bytes).toUtf8();
 }
 
 } // namespace TextFile

@@ -67,7 +67,6 @@ QString decode(const QByteArray &bytes);
 // The same, but returns UTF-8 bytes; valid UTF-8 comes back unchanged
 // without a copy of the text through QString.
 QByteArray toUtf8(const QByteArray &bytes);
-bool isValidUtf8(const QByteArray &bytes);
 QString decodeWindows1252(const QByteArray &bytes);
 // Bytes that start with a UTF-16 byte order mark, decoded without it;
 // nothing for any other bytes.

@@ -147,7 +147,7 @@ QByteArray WebFetch::decodeBody(const QByteArray &body, const QByteArray &conten
     if (charset.isEmpty())
         return TextFile::toUtf8(body);
     if (charset == "utf-8" || charset == "utf8") {
-        if (TextFile::isValidUtf8(body))
+        if (body.isValidUtf8())
             return body;
     } else if (meansWindows1252(charset)) {
         return TextFile::decodeWindows1252(body).toUtf8();

@@ -63,7 +63,7 @@ QString marqueeSnippet(const QString &text)
     return QStringLiteral("<p><marquee>") + text + QStringLiteral("</marquee></p>");
 }
 
-void MetaTags(PageHost &host)
+void metaTags(PageHost &host)
 {
     const QString description =
         PromptText(host.dialogParent(), QStringLiteral("Please enter in the description to appear on the search engine."),
@@ -77,7 +77,7 @@ void MetaTags(PageHost &host)
     host.WritePreviewCopy();
 }
 
-void Marquee(PageHost &host)
+void marquee(PageHost &host)
 {
     const QString text = PromptText(host.dialogParent(), QStringLiteral("Type in the text you wish to be displayed on this marquee."),
                                     QStringLiteral("Text - Part 1"));
@@ -89,8 +89,8 @@ void addCommands(CommandMap::Handlers &handlers)
 {
     for (const FixedInsert &insert : kFixedInserts)
         handlers.insert(QLatin1String(insert.entry), [&insert](PageHost &w) { insertFixed(w, insert); });
-    handlers.insert(MenuName::mnumeta, MetaTags);
-    handlers.insert(MenuName::mnuaddmarquee, Marquee);
+    handlers.insert(MenuName::mnumeta, metaTags);
+    handlers.insert(MenuName::mnuaddmarquee, marquee);
 }
 
 } // namespace DirectInserts

@@ -20,8 +20,8 @@ QString metaTagsSnippet(const QString &description, const QString &keywords);
 QString marqueeSnippet(const QString &text);
 
 // Asks for a description and keywords and inserts the two meta tags.
-void MetaTags(PageHost &host);
+void metaTags(PageHost &host);
 // Asks for a text and inserts it as a marquee.
-void Marquee(PageHost &host);
+void marquee(PageHost &host);
 
 } // namespace DirectInserts

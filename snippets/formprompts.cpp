@@ -32,7 +32,7 @@ void setFormOpened(PageHost &host, bool opened)
     host.events().state<FormState>().opened = opened;
 }
 
-void OpenForm(PageHost &host)
+void openForm(PageHost &host)
 {
     if (formOpened(host))
         return;
@@ -80,7 +80,7 @@ constexpr ChainEntry kChainEntries[] = {
 
 void addCommands(CommandMap::Handlers &handlers)
 {
-    handlers.insert(MenuName::mnuAddFormElements, OpenForm);
+    handlers.insert(MenuName::mnuAddFormElements, openForm);
     for (const ChainEntry &e : kChainEntries) {
         const FormMarkup::PromptChain &chain = FormMarkup::promptChain(e.field);
         handlers.insert(QLatin1String(e.entry), [&chain](PageHost &host) { askChain(host, chain); });

@@ -15,7 +15,7 @@ void addCommands(CommandMap::Handlers &handlers);
 
 // Asks for the form's name and script and inserts the opening tag, once per
 // page: nothing while the form-opened flag is set.
-void OpenForm(PageHost &host);
+void openForm(PageHost &host);
 
 // The form-opened flag: set once the opening tag is written, cleared when
 // the page begins anew (the run's start, New).

@@ -4,9 +4,7 @@
 #include "snippets/imagefile.h"
 #include "snippets/linkmarkup.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,35 +27,25 @@ ImageWindow *ImageWindow::open(PageHost &host, Kind kind, Links links)
 }
 
 ImageWindow::ImageWindow(PageHost &host, const Page &page, Links links)
-    : SnippetWindow(host, page.name, page.caption, 5400, 4800, std::move(links)), m_page(page)
+    : SnippetWindow(host, page.name, page.caption, 5400, 4800, std::move(links)), m_page(page),
+      m_picture(this, {{"Label1", "Location of image."},
+                       "txtimgloc",
+                       {"Command2", "Find Image Location"},
+                       {},
+                       {"Label2", "Height of image."},
+                       {"Label3", "Width of image."},
+                       {"Command1", "Find Default Image Height And Width"}})
 {
     using namespace SnippetKit;
-    auto *locationLabel = label(this, QStringLiteral("Label1"), QStringLiteral("Location of image."));
-    m_location = lineBox(this, QStringLiteral("txtimgloc"));
-    locationLabel->setBuddy(m_location);
-    auto *find = button(this, QStringLiteral("Command2"), QStringLiteral("Find Image Location"));
-    auto *heightLabel = label(this, QStringLiteral("Label2"), QStringLiteral("Height of image."));
-    m_height = lineBox(this, QStringLiteral("txtheight"));
-    heightLabel->setBuddy(m_height);
-    auto *widthLabel = label(this, QStringLiteral("Label3"), QStringLiteral("Width of image."));
-    m_width = lineBox(this, QStringLiteral("txtwidth"));
-    widthLabel->setBuddy(m_width);
-    auto *measureButton =
-        button(this, QStringLiteral("Command1"), QStringLiteral("Find Default Image Height And Width"));
     m_alignment = new AlignmentFrame(this, {QStringLiteral("Optleft"), QStringLiteral("Optcenter"),
                                             QStringLiteral("Optright")});
     m_images = new ImageOperations(this, m_alignment);
     auto *add = button(this, QStringLiteral("cmdimage"), page.addCaption);
 
-    connect(find, &QPushButton::clicked, this, [this] { m_images->FindImageLocation(m_location); });
-    connect(measureButton, &QPushButton::clicked, this, &ImageWindow::measure);
+    m_picture.findWith(m_images);
+    connect(m_picture.measureButton(), &QPushButton::clicked, this, &ImageWindow::measure);
     connect(add, &QPushButton::clicked, this, &ImageWindow::addImage);
 
-    auto *sizes = new QGridLayout;
-    sizes->addWidget(heightLabel, 0, 0);
-    sizes->addWidget(m_height, 0, 1);
-    sizes->addWidget(widthLabel, 1, 0);
-    sizes->addWidget(m_width, 1, 1);
     auto *buttons = new QHBoxLayout;
     if (page.wizard) {
         auto *back = button(this, QStringLiteral("Command3"), QStringLiteral("<< Back"));
@@ -67,11 +55,7 @@ ImageWindow::ImageWindow(PageHost &host, const Page &page, Links links)
     buttons->addStretch();
     buttons->addWidget(add);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(locationLabel);
-    layout->addWidget(m_location);
-    layout->addWidget(find, 0, Qt::AlignLeft);
-    layout->addLayout(sizes);
-    layout->addWidget(measureButton, 0, Qt::AlignLeft);
+    m_picture.addTo(layout, Qt::AlignLeft);
     layout->addWidget(m_alignment);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -80,7 +64,7 @@ ImageWindow::ImageWindow(PageHost &host, const Page &page, Links links)
 void ImageWindow::measure()
 {
     if (!m_page.wizard) {
-        m_images->MeasureImage(m_location->text(), m_width, m_height);
+        m_images->MeasureImage(m_picture.location()->text(), m_picture.width(), m_picture.height());
         return;
     }
     // The wizard's page measures the picture chosen with its find button,
@@ -92,14 +76,15 @@ void ImageWindow::measure()
                     windowTitle());
         return;
     }
-    m_images->MeasureImage(m_images->chosenFile(), m_width, m_height);
+    m_images->MeasureImage(m_images->chosenFile(), m_picture.width(), m_picture.height());
 }
 
 void ImageWindow::addImage()
 {
     if (const auto alignment = m_alignment->selected()) {
         const QString paragraph =
-            LinkMarkup::image(*alignment, m_location->text(), m_width->text(), m_height->text());
+            LinkMarkup::image(*alignment, m_picture.location()->text(), m_picture.width()->text(),
+                              m_picture.height()->text());
         switch (m_page.delivery) {
         case Delivery::Caret:
             write(Target::Caret, paragraph);

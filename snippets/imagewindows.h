@@ -1,10 +1,10 @@
 #pragma once
 
+#include "snippets/picturefields.h"
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
 
 class ImageOperations;
-class QLineEdit;
 
 // The three windows that write one picture paragraph: "Add Image" from the
 // menu, the table builder's "Table Image Adder", which puts the paragraph
@@ -46,9 +46,7 @@ private:
     void addImage();
 
     const Page &m_page;
+    SnippetKit::PictureFields m_picture;
     ImageOperations *m_images;
-    QLineEdit *m_location;
-    QLineEdit *m_height;
-    QLineEdit *m_width;
     SnippetKit::AlignmentFrame *m_alignment;
 };

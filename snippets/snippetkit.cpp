@@ -1,13 +1,18 @@
 #include "snippets/snippetkit.h"
 
+#include "shell/fittext.h"
+#include "shell/windowkit.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -45,6 +50,12 @@ private:
 };
 } // namespace
 
+const QString &programTitle()
+{
+    static const QString title = QStringLiteral("Tagsmith");
+    return title;
+}
+
 QLabel *label(QWidget *parent, const QString &name, const QString &text)
 {
     auto *l = named(new QLabel(text, parent), name);
@@ -65,6 +76,21 @@ QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bo
     return l;
 }
 
+QLabel *fittedTitle(QWidget *parent, const QString &name, const QString &text, int widthTwips, int heightTwips)
+{
+    QLabel *l = label(parent, name, text);
+    l->setAlignment(Qt::AlignCenter);
+    const QSize box = WindowKit::twipsSize(widthTwips, heightTwips);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(22.5);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setUnderline(true);
+    l->setFont(FitText::shrunkToFit(font, text, box, Qt::AlignCenter | Qt::TextWordWrap, 8));
+    l->setMinimumHeight(box.height());
+    return l;
+}
+
 QLineEdit *lineBox(QWidget *parent, const QString &name)
 {
     auto *box = named(new QLineEdit(parent), name);
@@ -78,6 +104,14 @@ LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString
     LabelledBox pair{label(parent, labelName, caption), lineBox(parent, boxName)};
     pair.label->setBuddy(pair.box);
     return pair;
+}
+
+void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs)
+{
+    for (const LabelledBox &pair : pairs) {
+        layout->addWidget(pair.label);
+        layout->addWidget(pair.box);
+    }
 }
 
 QPlainTextEdit *textBox(QWidget *parent, const QString &name)
@@ -108,6 +142,29 @@ QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &
     auto *option = named(new QRadioButton(caption, parent), name);
     new SelectOnFocus(option);
     return option;
+}
+
+void pressedByEnterAndEsc(QPushButton *button)
+{
+    QWidget *window = button->window();
+    // Outside a dialog a push button takes no Enter of its own; the window
+    // hands it on.
+    button->setDefault(true);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), window);
+        QObject::connect(enter, &QShortcut::activated, button, [button, window] {
+            auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
+            (focused && focused->isEnabled() ? focused : button)->click();
+        });
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
+}
+
+void withoutMinMaxButtons(QWidget *window)
+{
+    window->setWindowFlags((window->windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 AlignmentFrame::AlignmentFrame(QWidget *parent, const std::array<QString, 3> &optionNames)

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 class QCheckBox;
@@ -13,14 +14,24 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
-// What the snippet windows share: where their text goes, and the controls
-// they are built from, each created with its objectName.
+// What the snippet windows, the wizard's pages and the information windows
+// share: the controls they are built from, each created with its objectName,
+// and the few window conventions of the small dialogs.
 namespace SnippetKit {
+
+// The application's title, "Tagsmith".
+const QString &programTitle();
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text);
 // The large title at the top of a window, centred.
 QLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, bool italic = true);
+// The large centred title of an information window, in a box of the given
+// size (twips): MS Sans Serif 22.5 points, bold, italic and underlined. Where
+// that face is missing a wider one stands in, and it shrinks until the title
+// fits its box rather than pushing the rest of the window down.
+QLabel *fittedTitle(QWidget *parent, const QString &name, const QString &text, int widthTwips, int heightTwips);
 QLineEdit *lineBox(QWidget *parent, const QString &name);
 // A label and the one-line box it names (its buddy); laid out by the caller.
 struct LabelledBox
@@ -29,6 +40,8 @@ struct LabelledBox
     QLineEdit *box;
 };
 LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName);
+// Labels above their boxes, one pair under the other.
+void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs);
 // A multi-line box with both scroll bars; read it with WindowKit::fieldText.
 QPlainTextEdit *textBox(QWidget *parent, const QString &name);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
@@ -37,6 +50,14 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption
 // it, so that tabbing into a group chooses an option; the selection counts
 // as a click.
 QRadioButton *optionButton(QWidget *parent, const QString &name, const QString &caption);
+
+// Makes the button the window's default and cancel button: Enter and Esc
+// press it. Enter on another focused button presses that one instead, as
+// in any dialog.
+void pressedByEnterAndEsc(QPushButton *button);
+
+// Takes the minimise and maximise buttons off a window's title bar.
+void withoutMinMaxButtons(QWidget *window);
 
 // The frame "Alignment" with the option buttons "Left", "Center" and
 // "Right", named per window. Some windows give the frame and the options

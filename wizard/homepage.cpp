@@ -1,7 +1,7 @@
 #include "wizard/homepage.h"
 
 #include "snippets/imagewindows.h"
-#include "snippets/linkwindows.h"
+#include "snippets/linkwindow.h"
 #include "snippets/pagepropertieswindow.h"
 #include "snippets/textblockwindow.h"
 #include "wizard/pages.h"

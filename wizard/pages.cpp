@@ -1,5 +1,6 @@
 #include "wizard/pages.h"
 
+#include "shell/fittext.h"
 #include "shell/pagehost.h"
 #include "shell/prompts.h"
 #include "snippets/snippetkit.h"
@@ -7,7 +8,6 @@
 #include "wizard/pagemarkup.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +60,7 @@ QLabel *heading(QWidget *page, const QString &text, double points, int room)
     font.setBold(true);
     font.setItalic(true);
     font.setUnderline(true);
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.75);
-    label->setFont(font);
+    label->setFont(FitText::shrunkToFit(font, text, QSize(room, QWIDGETSIZE_MAX)));
     return label;
 }
 } // namespace

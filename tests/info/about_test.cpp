@@ -26,7 +26,7 @@ class FakeRegistry : public SysInfo::Registry
 {
 public:
     explicit FakeRegistry(Values values) : m_values(std::move(values)) {}
-    SysInfo::KeyValue GetKeyValue(SysInfo::RootKey root, const QString &keyName,
+    SysInfo::KeyValue getKeyValue(SysInfo::RootKey root, const QString &keyName,
                                   const QString &valueName) const override
     {
         const QString key = keyName + QLatin1Char('|') + valueName;
@@ -92,16 +92,18 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 22.5);
         QVERIFY(font.bold() && font.italic() && font.underline());
-        QCOMPARE(control<QLabel>(openWindow(AboutWindow::name), QStringLiteral("lblVersion"))->text(),
+        QCOMPARE(textOf<QLabel>(openWindow(AboutWindow::name), QStringLiteral("lblVersion")),
                  QStringLiteral("Version 1.00"));
-        QCOMPARE(control<QLabel>(openWindow(AboutWindow::name), QStringLiteral("lblDescription"))->text(),
+        QCOMPARE(textOf<QLabel>(openWindow(AboutWindow::name), QStringLiteral("lblDescription")),
                  QStringLiteral("Tagsmith 1.00 was designed to assist you in all your HTML development needs. Use "
                                 "this program freely. It is suggested that you read the Tagsmith Reference located in "
                                 "the path you installed this program."));
-        QCOMPARE(control<QLabel>(openWindow(AboutWindow::name), QStringLiteral("lblDisclaimer"))->text(), QString());
-        QVERIFY(!control<QLabel>(openWindow(AboutWindow::name), QStringLiteral("picIcon"))->pixmap().isNull());
-        QCOMPARE(control<QPushButton>(openWindow(AboutWindow::name), QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
-        QCOMPARE(control<QPushButton>(openWindow(AboutWindow::name), QStringLiteral("cmdSysInfo"))->text(),
+        QCOMPARE(textOf<QLabel>(openWindow(AboutWindow::name), QStringLiteral("lblDisclaimer")), QString());
+        auto *icon = control<QLabel>(openWindow(AboutWindow::name), QStringLiteral("picIcon"));
+        QVERIFY(icon);
+        QVERIFY(!icon->pixmap().isNull());
+        QCOMPARE(textOf<QPushButton>(openWindow(AboutWindow::name), QStringLiteral("cmdOK")), QStringLiteral("OK"));
+        QCOMPARE(textOf<QPushButton>(openWindow(AboutWindow::name), QStringLiteral("cmdSysInfo")),
                  QStringLiteral("&System Info..."));
 
         // The command again brings the same box forward.

@@ -83,12 +83,12 @@ private slots:
         auto *title = control<QLabel>(openWindow(AgreementWindow::name), QStringLiteral("Label1"));
         QCOMPARE(title->text(), QStringLiteral("Quorvel Consumer Agreement"));
         QVERIFY(title->font().bold() && title->font().italic() && title->font().underline());
-        QCOMPARE(control<QLabel>(openWindow(AgreementWindow::name), QStringLiteral("Label2"))->text(),
+        QCOMPARE(textOf<QLabel>(openWindow(AgreementWindow::name), QStringLiteral("Label2")),
                  QStringLiteral("Below is an agreement that I recommend you read. If you do not agree, please click "
                                 "the \"I do not agree\" button."));
-        QCOMPARE(control<QPushButton>(openWindow(AgreementWindow::name), QStringLiteral("Command1"))->text(),
+        QCOMPARE(textOf<QPushButton>(openWindow(AgreementWindow::name), QStringLiteral("Command1")),
                  QStringLiteral("I Agree"));
-        QCOMPARE(control<QPushButton>(openWindow(AgreementWindow::name), QStringLiteral("Command2"))->text(),
+        QCOMPARE(textOf<QPushButton>(openWindow(AgreementWindow::name), QStringLiteral("Command2")),
                  QStringLiteral("I Do Not Agree"));
 
         // The whole agreement text, which the user cannot change.

@@ -4,6 +4,7 @@
 #include "info/tipwindow.h"
 #include "shell/commandmap.h"
 #include "shell/mainwindow.h"
+#include "shell/programfolder.h"
 #include "shell/windowkit.h"
 #include "tests/support/fixture.h"
 
@@ -115,7 +116,7 @@ private slots:
     // At least thirty tips, none empty or repeated, each fitting the tip area.
     void tips()
     {
-        const QByteArray bytes = m_folder->read(TipWindow::tipsFileName);
+        const QByteArray bytes = m_folder->read(ShippedFile::Tips);
         QVERIFY(bytes.endsWith("\r\n"));
         const QStringList tips = QString::fromUtf8(bytes.chopped(2)).split(QStringLiteral("\r\n"));
         QVERIFY2(tips.size() >= 30, qPrintable(QString::number(tips.size())));

@@ -96,16 +96,19 @@ private slots:
         QVERIFY(box);
         QVERIFY(box->isChecked());
         QCOMPARE(box->text(), QStringLiteral("&Show Tips at Startup"));
-        QCOMPARE(control<QPushButton>(openWindow(TipWindow::name), QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
-        QCOMPARE(control<QPushButton>(openWindow(TipWindow::name), QStringLiteral("cmdNextTip"))->text(),
+        QCOMPARE(textOf<QPushButton>(openWindow(TipWindow::name), QStringLiteral("cmdOK")), QStringLiteral("OK"));
+        QCOMPARE(textOf<QPushButton>(openWindow(TipWindow::name), QStringLiteral("cmdNextTip")),
                  QStringLiteral("&Next Tip"));
         auto *didYouKnow = control<QLabel>(openWindow(TipWindow::name), QStringLiteral("Label1"));
+        QVERIFY(didYouKnow);
         QCOMPARE(didYouKnow->text(), QStringLiteral("Did you know..."));
         // Both labels stand in the white picture box.
         auto *picture = control<QWidget>(openWindow(TipWindow::name), QStringLiteral("Picture1"));
         QVERIFY(picture);
         QCOMPARE(didYouKnow->parentWidget(), picture);
-        QCOMPARE(control<QLabel>(openWindow(TipWindow::name), QStringLiteral("lblTipText"))->parentWidget(), picture);
+        auto *tip = control<QLabel>(openWindow(TipWindow::name), QStringLiteral("lblTipText"));
+        QVERIFY(tip);
+        QCOMPARE(tip->parentWidget(), picture);
         QCOMPARE(picture->palette().color(QPalette::Window), QColor(Qt::white));
 
         // The tip is one of the lines of the shipped file.
@@ -199,11 +202,11 @@ private slots:
         writeTips("a\r\nb\r\n");
         auto *w = TipWindow::open(*m_window, sequence({0.0, 0.9, 0.9}));
         QCOMPARE(tipText(), QStringLiteral("a"));
-        QVERIFY(!w->LoadTips(QString()));
-        QVERIFY(!w->LoadTips(m_folder->file(QStringLiteral("no such file"))));
+        QVERIFY(!w->loadTips(QString()));
+        QVERIFY(!w->loadTips(m_folder->file(QStringLiteral("no such file"))));
         QCOMPARE(tipText(), QStringLiteral("a"));
         m_folder->write(QStringLiteral("more.txt"), "c\r\n");
-        QVERIFY(w->LoadTips(m_folder->file(QStringLiteral("more.txt"))));
+        QVERIFY(w->loadTips(m_folder->file(QStringLiteral("more.txt"))));
         QCOMPARE(tipText(), QStringLiteral("c")); // 3 tips now: 0.9 picks the third
     }
 
@@ -213,6 +216,7 @@ private slots:
     {
         trigger("mnutip");
         auto *box = control<QCheckBox>(openWindow(TipWindow::name), QStringLiteral("chkLoadTipsAtStartup"));
+        QVERIFY(box);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Space);
         QVERIFY(!box->isChecked());
@@ -271,6 +275,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto *next = control<QPushButton>(openWindow(TipWindow::name), QStringLiteral("cmdNextTip"));
+        QVERIFY(next);
         next->setFocus();
         QTest::keyClick(next, Qt::Key_Return);
         QCOMPARE(tipText(), QStringLiteral("b"));

@@ -117,7 +117,9 @@ private slots:
     {
         auto *window = new SampleWindow;
         const auto discard = qScopeGuard([window] { delete window; });
-        QVERIFY(control(window, QStringLiteral("txtname"))->accessibleName().isEmpty()); // not before it shows
+        QWidget *nameBox = control(window, QStringLiteral("txtname"));
+        QVERIFY(nameBox);
+        QVERIFY(nameBox->accessibleName().isEmpty()); // not before it shows
         window->show();
         const QList<std::pair<const char *, const char *>> expected = {
             {"txtname", "Name & title:"},
@@ -133,7 +135,9 @@ private slots:
         };
         for (const auto &[name, spoken] : expected)
             QCOMPARE(spokenName(control(window, QString::fromLatin1(name))), QString::fromLatin1(spoken));
-        QVERIFY(control(window, QStringLiteral("cmdok"))->accessibleName().isEmpty());
+        QWidget *ok = control(window, QStringLiteral("cmdok"));
+        QVERIFY(ok);
+        QVERIFY(ok->accessibleName().isEmpty());
         QCOMPARE(unnamedControls(window), QStringList());
     }
 

@@ -59,10 +59,13 @@ class EditingTest : public EditorTestCase
         bool ascii = true;
         for (const QChar c : text)
             ascii = ascii && c.unicode() < 128;
-        if (ascii)
+        if (ascii) {
             type(w, box, text);
-        else
-            control<QLineEdit>(w, box)->setText(text);
+            return;
+        }
+        auto *line = control<QLineEdit>(w, box);
+        QVERIFY2(line, qPrintable(box));
+        line->setText(text);
     }
 
     // Fills the find window; the boxes named in ticked are ticked, the others
@@ -86,7 +89,7 @@ class EditingTest : public EditorTestCase
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 
-    QString status(QWidget *w) const { return control<QLabel>(w, QStringLiteral("lblFindStatus"))->text(); }
+    QString status(QWidget *w) const { return textOf<QLabel>(w, QStringLiteral("lblFindStatus")); }
 
 private slots:
     // A window's snippet goes in piece by piece; one Undo takes it all back,
@@ -315,8 +318,10 @@ private slots:
         QCOMPARE(fieldText(w, QStringLiteral("txtFind")), QStringLiteral("other"));
         // Enter in the box finds the next match.
         setSource(QStringLiteral("an other"), 0);
-        control<QLineEdit>(w, QStringLiteral("txtFind"))->setFocus();
-        QTest::keyClick(control<QLineEdit>(w, QStringLiteral("txtFind")), Qt::Key_Return);
+        auto *findBox = control<QLineEdit>(w, QStringLiteral("txtFind"));
+        QVERIFY(findBox);
+        findBox->setFocus();
+        QTest::keyClick(findBox, Qt::Key_Return);
         QCOMPARE(m_editor->selectedSourceText(), QStringLiteral("other"));
     }
 };

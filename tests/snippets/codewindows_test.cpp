@@ -32,18 +32,18 @@ private slots:
             QCOMPARE(option->isChecked(), i == 0);
             QCOMPARE(option->parentWidget()->objectName(), QStringLiteral("Frame1"));
         }
-        QCOMPARE(control<QGroupBox>(w, QStringLiteral("Frame1"))->title(), QStringLiteral("Script Language"));
+        QCOMPARE(textOf<QGroupBox>(w, QStringLiteral("Frame1")), QStringLiteral("Script Language"));
         auto *server = control<QCheckBox>(w, QStringLiteral("chkrunscriptserver"));
         QCOMPARE(server->text(), QStringLiteral("Run Script On Server"));
         QVERIFY(server->isEnabled());
         QVERIFY(!server->isChecked());
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(),
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label1")),
                  QStringLiteral("If you selected another, please specify the name."));
         QCOMPARE(fieldText(w, QStringLiteral("txtscriptname")), QString());
         QCOMPARE(fieldText(w, QStringLiteral("Text1")), QString());
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdaddscript"))->text(),
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("cmdaddscript")),
                  QStringLiteral("Add Script To Web Page"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdexit"))->text(), QStringLiteral("Exit"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("cmdexit")), QStringLiteral("Exit"));
     }
 
     void scripts_data()
@@ -116,8 +116,8 @@ private slots:
         for (const char *box : {"txtsource", "txtbaseurl", "txtmessage", "txtheight", "txtwidth"})
             QCOMPARE(fieldText(w, QString::fromLatin1(box)), QString());
         checkAlignmentFrame(w, {"Option2", "Option4", "Option5"}, -1);
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command1"))->text(), QStringLiteral("Add Applet"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command2"))->text(), QStringLiteral("Exit This Screen"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command1")), QStringLiteral("Add Applet"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command2")), QStringLiteral("Exit This Screen"));
     }
 
     void applets_data()

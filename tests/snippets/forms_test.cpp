@@ -265,12 +265,14 @@ private slots:
                                    "Value of option"};
         const QStringList boxes{"txtcombo", "txtadditem", "txttextfollow", "txtvalue"};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(control<QLabel>(w, labels[i])->text(), captions[i]);
-            QCOMPARE(control<QLabel>(w, labels[i])->buddy(), control<QWidget>(w, boxes[i]));
+            QCOMPARE(textOf<QLabel>(w, labels[i]), captions[i]);
+            auto *label = control<QLabel>(w, labels[i]);
+            QVERIFY2(label, qPrintable(labels[i]));
+            QCOMPARE(label->buddy(), control<QWidget>(w, boxes[i]));
             QCOMPARE(fieldText(w, boxes[i]), QString());
         }
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command1"))->text(), QStringLiteral("Add Item"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command2"))->text(),
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command1")), QStringLiteral("Add Item"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command2")),
                  QStringLiteral("Exit This Particular Screen"));
         // Placed by the program, in the middle of the screen.
         QVERIFY(w->testAttribute(Qt::WA_Moved));
@@ -360,12 +362,13 @@ private slots:
         QWidget *w = openWindow(QStringLiteral("Form6"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Push Button or Command Button Setup"));
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("Name of button"));
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label2"))->text(),
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label1")), QStringLiteral("Name of button"));
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label2")),
                  QStringLiteral("Value (caption) to be displayed on button"));
         QCOMPARE(fieldText(w, QStringLiteral("txtname")), QString());
         QCOMPARE(fieldText(w, QStringLiteral("txtvalue")), QString());
         auto *types = control<QGroupBox>(w, QStringLiteral("Frame1"));
+        QVERIFY(types);
         QCOMPARE(types->title(), QStringLiteral("Choose type of button"));
         const QStringList typeNames{"optsubmit", "optreset"};
         const QStringList typeCaptions{"Create a submit button", "Create a reset button"};
@@ -376,8 +379,8 @@ private slots:
             QVERIFY(!option->isChecked());
         }
         checkAlignmentFrame(w, {"Optleft", "Optcenter", "Optright"}, -1);
-        QCOMPARE(control<QGroupBox>(w, QStringLiteral("Frame2"))->title(), QStringLiteral("Alignment"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdaddbutton"))->text(),
+        QCOMPARE(textOf<QGroupBox>(w, QStringLiteral("Frame2")), QStringLiteral("Alignment"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("cmdaddbutton")),
                  QStringLiteral("Add The Button"));
         QVERIFY(w->testAttribute(Qt::WA_Moved));
     }
@@ -434,13 +437,13 @@ private slots:
         const QStringList captions{"Specify the location of the image.", "Specify the height and width.", "Height",
                                    "Width", "Name of image."};
         for (int i = 0; i < labels.size(); ++i)
-            QCOMPARE(control<QLabel>(w, labels[i])->text(), captions[i]);
+            QCOMPARE(textOf<QLabel>(w, labels[i]), captions[i]);
         for (const char *box : {"txtimgloc", "txtheight", "txtwidth", "txtimgname"})
             QCOMPARE(fieldText(w, QString::fromLatin1(box)), QString());
         const QStringList buttons{"cmdfindloc", "cmdfinddefaultheight", "cmdaddimage"};
         const QStringList buttonCaptions{"Find Location", "Find Default Height And Width", "Add Image To Form"};
         for (int i = 0; i < buttons.size(); ++i)
-            QCOMPARE(control<QAbstractButton>(w, buttons[i])->text(), buttonCaptions[i]);
+            QCOMPARE(textOf<QAbstractButton>(w, buttons[i]), buttonCaptions[i]);
         checkAlignmentFrame(w, {"optleft", "Optcenter", "Optright"}, -1);
         // Left where the platform puts new windows.
         QVERIFY(!w->testAttribute(Qt::WA_Moved));

@@ -62,13 +62,13 @@ private slots:
         };
         for (const Label &l : {Label{"Label1", "Location of image."}, Label{"Label2", "Height of image."},
                                Label{"Label3", "Width of image."}})
-            QCOMPARE(control<QLabel>(w, QString::fromLatin1(l.name))->text(), QString::fromLatin1(l.text));
+            QCOMPARE(textOf<QLabel>(w, QString::fromLatin1(l.name)), QString::fromLatin1(l.text));
         for (const char *box : {"txtimgloc", "txtheight", "txtwidth"})
             QCOMPARE(fieldText(w, QString::fromLatin1(box)), QString());
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command2"))->text(), QStringLiteral("Find Image Location"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command1"))->text(),
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command2")), QStringLiteral("Find Image Location"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command1")),
                  QStringLiteral("Find Default Image Height And Width"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdimage"))->text(), addCaption);
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("cmdimage")), addCaption);
         checkAlignmentFrame(w, {"Optleft", "Optcenter", "Optright"}, -1);
         // The hidden picture holder sits in the frame.
         auto *holder = control<QLabel>(w, QStringLiteral("Image1"));

@@ -2,7 +2,7 @@
 // twins of the first two.
 #include "snippets/imagefile.h"
 #include "snippets/linkmarkup.h"
-#include "snippets/linkwindows.h"
+#include "snippets/linkwindow.h"
 #include "tests/support/controls.h"
 #include "tests/support/pictures.h"
 
@@ -100,11 +100,11 @@ private slots:
         QWidget *w = LinkWindow::open(*m_window, kind);
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->windowTitle(), caption);
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), labels[0]);
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label2"))->text(), labels[1]);
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label1")), labels[0]);
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label2")), labels[1]);
         for (const QString &box : boxes)
             QCOMPARE(fieldText(w, box), QString());
-        QCOMPARE(control<QGroupBox>(w, QStringLiteral("Frame1"))->title(), frame);
+        QCOMPARE(textOf<QGroupBox>(w, QStringLiteral("Frame1")), frame);
         const bool wizard = !back.isEmpty();
         for (int i = 0; i < 4; ++i) {
             auto *option = control<QRadioButton>(w, options[i].section(QLatin1Char('='), 0, 0));
@@ -151,7 +151,7 @@ private slots:
             {"Label5", "Please define the link that this image shall link to."},
         };
         for (const Text &l : labels)
-            QCOMPARE(control<QLabel>(w, QString::fromLatin1(l.name))->text(), QString::fromLatin1(l.text));
+            QCOMPARE(textOf<QLabel>(w, QString::fromLatin1(l.name)), QString::fromLatin1(l.text));
         const Text buttons[] = {
             {"Command1", "Find Location Graphically"},
             {"Command2", "Find Default Height And Width"},
@@ -159,11 +159,11 @@ private slots:
             {"cmdAddLink", "Submit"},
         };
         for (const Text &b : buttons)
-            QCOMPARE(control<QAbstractButton>(w, QString::fromLatin1(b.name))->text(), QString::fromLatin1(b.text));
+            QCOMPARE(textOf<QAbstractButton>(w, QString::fromLatin1(b.name)), QString::fromLatin1(b.text));
         QVERIFY(control(w, QStringLiteral("Command4"))->x() < control(w, QStringLiteral("cmdAddLink"))->x());
         for (const char *box : {"Text1", "txtheight", "txtwidth", "txtlinkto"})
             QCOMPARE(fieldText(w, QString::fromLatin1(box)), QString());
-        QCOMPARE(control<QGroupBox>(w, QStringLiteral("Frame1"))->title(),
+        QCOMPARE(textOf<QGroupBox>(w, QStringLiteral("Frame1")),
                  QStringLiteral("Please click the alignment you wish to have."));
         const Text options[] = {
             {"optleft", "Left"}, {"optcenter", "Center"}, {"Optright", "Right"}, {"Option1", "Do not paragraph it."}};
@@ -173,7 +173,9 @@ private slots:
             QCOMPARE(option->text(), QString::fromLatin1(o.text));
             QVERIFY(!option->isChecked());
         }
-        QVERIFY(control<QLabel>(w, QStringLiteral("Image1"))->isHidden());
+        auto *holder = control<QLabel>(w, QStringLiteral("Image1"));
+        QVERIFY(holder);
+        QVERIFY(holder->isHidden());
     }
 
     void adds_data()
@@ -276,6 +278,7 @@ private slots:
         QWidget *w = openWindow(QStringLiteral("Form8"));
         QVERIFY(w);
         QWidget *box = control(w, QStringLiteral("txtlinkto"));
+        QVERIFY(box);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         setSource(QString(), 0);
@@ -343,14 +346,16 @@ private slots:
         setSource(QStringLiteral("<html>"), 1);
         type(w, QStringLiteral("txtlinkto"), QStringLiteral("a.html"));
         type(w, QStringLiteral("txtlinkname"), QStringLiteral("A"));
+        auto *center = control<QRadioButton>(w, QStringLiteral("Optcenter"));
+        auto *noParagraph = control<QRadioButton>(w, QStringLiteral("Option1"));
+        QVERIFY(center && noParagraph);
         QString expected = QStringLiteral("<html>");
         for (const char *option : {"Optleft", "Optleft", "Optcenter"}) {
             click(w, QString::fromLatin1(option));
             QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
             click(w, QStringLiteral("cmdAddLink"));
-            expected += LinkMarkup::hyperlink(control<QRadioButton>(w, QStringLiteral("Optcenter"))->isChecked()
-                                                  ? Snippets::Alignment::Center
-                                                  : Snippets::Alignment::Left,
+            expected += LinkMarkup::hyperlink(center->isChecked() ? Snippets::Alignment::Center
+                                                                  : Snippets::Alignment::Left,
                                               QStringLiteral("a.html"), QStringLiteral("A"));
             QCOMPARE(m_editor->text(), expected);
             QVERIFY(previewRefreshed(m_preview, loads));
@@ -361,7 +366,7 @@ private slots:
         QVERIFY(calls.isEmpty());
         // The greyed option cannot be chosen.
         click(w, QStringLiteral("Option1"));
-        QVERIFY(!control<QRadioButton>(w, QStringLiteral("Option1"))->isChecked());
+        QVERIFY(!noParagraph->isChecked());
         click(w, QStringLiteral("Command1"));
         QCOMPARE(calls, QStringList{"next"});
         QCOMPARE(m_editor->text(), expected);
@@ -434,7 +439,9 @@ private slots:
         QCOMPARE(openWindow(QStringLiteral("Form29")), w);
         QVERIFY(w->isVisible());
         QCOMPARE(fieldText(w, QStringLiteral("txtaddress")), QStringLiteral("me@x.org"));
-        QVERIFY(!control<QRadioButton>(w, QStringLiteral("Optnopara"))->isEnabled());
+        auto *noParagraph = control<QRadioButton>(w, QStringLiteral("Optnopara"));
+        QVERIFY(noParagraph);
+        QVERIFY(!noParagraph->isEnabled());
     }
 };
 

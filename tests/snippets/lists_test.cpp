@@ -6,7 +6,7 @@ class ListsTest : public EditorTestCase
 {
     Q_OBJECT
 
-    QString counter(QWidget *w) const { return control<QLabel>(w, QStringLiteral("lblnum"))->text(); }
+    QString counter(QWidget *w) const { return textOf<QLabel>(w, QStringLiteral("lblnum")); }
 
     // Adds one item: "Option2:Pears" picks the option, types the item and
     // clicks "Add To List"; ":Pears" picks no option.
@@ -37,15 +37,15 @@ private slots:
         trigger(command);
         QWidget *w = openWindow(name);
         QVERIFY(w);
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), title);
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label2"))->text(),
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label1")), title);
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label2")),
                  QStringLiteral("Enter the item you wish to include in this list."));
-        QCOMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("Item number:"));
+        QCOMPARE(textOf<QLabel>(w, QStringLiteral("Label3")), QStringLiteral("Item number:"));
         QCOMPARE(counter(w), QStringLiteral("1"));
         QCOMPARE(fieldText(w, QStringLiteral("txtitem")), QString());
         checkAlignmentFrame(w, {"Option1", "Option2", "Option3"}, -1);
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command1"))->text(), QStringLiteral("Add To List"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command2"))->text(), QStringLiteral("Done"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command1")), QStringLiteral("Add To List"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command2")), QStringLiteral("Done"));
     }
 
     void lists_data()
@@ -122,7 +122,9 @@ private slots:
             QWidget *w = openWindow(QStringLiteral("Form33"));
             QVERIFY(w);
             QCOMPARE(counter(w), QStringLiteral("1"));
-            QVERIFY(!control<QRadioButton>(w, QStringLiteral("Option1"))->isChecked());
+            auto *left = control<QRadioButton>(w, QStringLiteral("Option1"));
+            QVERIFY(left);
+            QVERIFY(!left->isChecked());
             addItem(w, item);
             click(w, QStringLiteral("Command2"));
             QVERIFY(!openWindow(QStringLiteral("Form33")));

@@ -77,9 +77,9 @@ private slots:
             QCOMPARE(label->buddy(), control<QWidget>(w, kBoxes[i]));
             QCOMPARE(fieldText(w, kBoxes[i]), QString());
         }
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command2"))->text(), QStringLiteral("Find Sound"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("Command1"))->text(), QStringLiteral("Find Image"));
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdSet"))->text(), setCaption);
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command2")), QStringLiteral("Find Sound"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("Command1")), QStringLiteral("Find Image"));
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("cmdSet")), setCaption);
         auto *back = control<QAbstractButton>(w, QStringLiteral("Command3"));
         QCOMPARE(back ? back->text() : QString(), backCaption);
         // It picks files and measures nothing: no picture holder.

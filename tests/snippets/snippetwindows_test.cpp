@@ -110,11 +110,13 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QWidget *field = control(w, from);
+        auto *radio = control<QRadioButton>(w, option);
+        QVERIFY2(field && radio, qPrintable(from + QLatin1Char(' ') + option));
         field->setFocus();
-        QVERIFY(!control<QRadioButton>(w, option)->isChecked());
+        QVERIFY(!radio->isChecked());
         QTest::keyClick(field, Qt::Key_Tab);
         QCOMPARE(w->focusWidget(), control(w, option));
-        QVERIFY(control<QRadioButton>(w, option)->isChecked());
+        QVERIFY(radio->isChecked());
     }
 
 };

@@ -43,7 +43,7 @@ void clickItem(QListWidget *l, int row)
 
 QString counter(QWidget *w, const QString &name)
 {
-    return control<QLabel>(w, name)->text();
+    return textOf<QLabel>(w, name);
 }
 } // namespace
 
@@ -97,8 +97,10 @@ private slots:
             {"lblcolumns", "0"},
         };
         for (const Text &l : labels)
-            QCOMPARE(control<QLabel>(w, QString::fromLatin1(l.name))->text(), QString::fromLatin1(l.text));
-        QFont title = control<QLabel>(w, QStringLiteral("Label1"))->font();
+            QCOMPARE(textOf<QLabel>(w, QString::fromLatin1(l.name)), QString::fromLatin1(l.text));
+        auto *titleLabel = control<QLabel>(w, QStringLiteral("Label1"));
+        QVERIFY(titleLabel);
+        QFont title = titleLabel->font();
         QVERIFY(title.bold() && title.italic() && title.underline());
         const Text buttons[] = {
             {"cmdnewrow", "New Row"}, {"Command4", "Add Text"}, {"cmdaddimage", "Add Image"},
@@ -117,10 +119,11 @@ private slots:
             {"Option1", "Left"}, {"Option2", "Center"}, {"Option3", "Right"}, {"Option4", "Do not paragraph it."}};
         for (const Text &o : options) {
             auto *option = control<QRadioButton>(w, QString::fromLatin1(o.name));
+            QVERIFY2(option, o.name);
             QCOMPARE(option->text(), QString::fromLatin1(o.text));
             QCOMPARE(option->parentWidget()->objectName(), QStringLiteral("Frame1"));
         }
-        QCOMPARE(control<QGroupBox>(w, QStringLiteral("Frame1"))->title(), QStringLiteral("Alignment"));
+        QCOMPARE(textOf<QGroupBox>(w, QStringLiteral("Frame1")), QStringLiteral("Alignment"));
         // The focus is on "Left", the first control of the tab order, which
         // is thereby chosen.
         QCOMPARE(w->focusWidget(), control(w, QStringLiteral("Option1")));
@@ -128,7 +131,9 @@ private slots:
         while (first != w && !(first->focusPolicy() & Qt::TabFocus))
             first = first->nextInFocusChain();
         QCOMPARE(first, control(w, QStringLiteral("Option1")));
-        QVERIFY(control<QRadioButton>(w, QStringLiteral("Option1"))->isChecked());
+        auto *left = control<QRadioButton>(w, QStringLiteral("Option1"));
+        QVERIFY(left);
+        QVERIFY(left->isChecked());
         for (const char *name : {"lstborder", "lstcellpadding", "lstcellspacing"}) {
             QListWidget *l = list(w, QString::fromLatin1(name));
             QVERIFY2(l, name);
@@ -248,7 +253,9 @@ private slots:
         }
         click(w, QStringLiteral("Command3"));
         QCOMPARE(written(), "<table>" + opening);
-        QVERIFY(!control<QPushButton>(w, QStringLiteral("Command3"))->isEnabled());
+        auto *setProperties = control<QPushButton>(w, QStringLiteral("Command3"));
+        QVERIFY(setProperties);
+        QVERIFY(!setProperties->isEnabled());
         // A second click does nothing.
         click(w, QStringLiteral("Command3"));
         QCOMPARE(written(), "<table>" + opening);

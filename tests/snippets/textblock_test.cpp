@@ -304,7 +304,7 @@ private slots:
         QVERIFY(text->toPlainText().isEmpty());
         QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(control<QAbstractButton>(w, QStringLiteral("cmdaddtext"))->text(), addCaption);
+        QCOMPARE(textOf<QAbstractButton>(w, QStringLiteral("cmdaddtext")), addCaption);
         auto *back = control<QAbstractButton>(w, QStringLiteral("Command1"));
         QCOMPARE(back != nullptr, wizard);
         if (back)

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <type_traits>
 
 namespace TestSupport {
 
@@ -28,10 +29,28 @@ inline QWidget *openWindow(const QString &name)
     return WindowKit::Registry::instance().find(name);
 }
 
+// The control of that name and kind, or nullptr: check it before use, or
+// reach it through the helpers below, which fail the test, naming it, when
+// it is missing.
 template <class T = QWidget>
 T *control(QWidget *window, const QString &name)
 {
     return window ? window->findChild<T *>(name) : nullptr;
+}
+
+// What a label or a button says, or a frame's title, found as a T. When the
+// window has no such control the text says so, and a comparison with it
+// fails naming the control rather than crashing the test program.
+template <class T>
+QString textOf(QWidget *window, const QString &name)
+{
+    const T *found = control<T>(window, name);
+    if (!found)
+        return QStringLiteral("<no %1 %2>").arg(QLatin1String(T::staticMetaObject.className()), name);
+    if constexpr (std::is_base_of_v<QGroupBox, T>)
+        return found->title();
+    else
+        return found->text();
 }
 
 // A mouse click where the control takes it: on the box of a check box or
@@ -102,6 +121,8 @@ inline void checkAlignmentFrame(QWidget *window, const QStringList &names, int s
 // The texts of every label of a window.
 inline QStringList labelTexts(QWidget *window)
 {
+    if (!window)
+        return {QStringLiteral("<no window>")};
     QStringList texts;
     for (const QLabel *label : window->findChildren<QLabel *>())
         texts << label->text();

@@ -295,12 +295,12 @@ void EditorTestCase::setSource(const QString &text, int caret) const
 
 QByteArray EditorTestCase::flagFile() const
 {
-    return m_folder->read(QStringLiteral("TempKill.tsd"));
+    return m_folder->read(StateFile::OpenBlockFlag);
 }
 
 QByteArray EditorTestCase::previewCopy() const
 {
-    return m_folder->read(QStringLiteral("tempfile.tsd"));
+    return m_folder->read(StateFile::PreviewCopy);
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)

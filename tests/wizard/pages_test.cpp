@@ -109,7 +109,9 @@ private slots:
             QVERIFY(button->isEnabled());
         }
         // "<< Back" (or "Cancel") stands left of the forward button.
-        QVERIFY(control<QPushButton>(w, row.back.name)->x() < control<QPushButton>(w, row.forward.name)->x());
+        auto *back = control<QPushButton>(w, row.back.name);
+        auto *forward = control<QPushButton>(w, row.forward.name);
+        QVERIFY(back->x() < forward->x());
         if (row.heading.isEmpty())
             return;
         auto *heading = control<QLabel>(w, QStringLiteral("Label1"));
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(font.pointSizeF(), WizardPage::headingPoints(Wizard::stepOf(window)));
         // Whatever face stands in, the heading is shown whole.
         QVERIFY(QFontMetrics(font).horizontalAdvance(row.heading) <= heading->width());
-        QVERIFY(heading->y() < control<QPushButton>(w, row.forward.name)->y());
+        QVERIFY(heading->y() < forward->y());
     }
 
     void headingSizes()

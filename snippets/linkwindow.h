@@ -3,7 +3,6 @@
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
 
-class ImageOperations;
 class QLineEdit;
 
 // The windows that write an anchor from an address and a link text: "Link
@@ -56,26 +55,5 @@ private:
     const Page &m_page;
     QLineEdit *m_target;
     QLineEdit *m_text;
-    SnippetKit::AlignmentFrame *m_alignment;
-};
-
-// "Add Image Link": a picture that is a hyperlink, with the picture
-// operations of the image windows.
-class ImageLinkWindow : public SnippetWindow
-{
-    Q_OBJECT
-public:
-    static constexpr char kName[] = "Form36";
-    static ImageLinkWindow *open(PageHost &host);
-
-private:
-    explicit ImageLinkWindow(PageHost &host);
-    void addLink();
-
-    ImageOperations *m_images;
-    QLineEdit *m_location;
-    QLineEdit *m_height;
-    QLineEdit *m_width;
-    QLineEdit *m_target;
     SnippetKit::AlignmentFrame *m_alignment;
 };

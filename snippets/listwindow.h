@@ -28,19 +28,3 @@ private:
     SnippetKit::AlignmentFrame *m_alignment;
     QLabel *m_number;
 };
-
-// "Fraction Adder": one stacked fraction at the caret.
-class FractionWindow : public SnippetWindow
-{
-    Q_OBJECT
-public:
-    static constexpr char kName[] = "Form41";
-    static FractionWindow *open(PageHost &host);
-
-private:
-    explicit FractionWindow(PageHost &host);
-    void add();
-
-    QLineEdit *m_numerator;
-    QLineEdit *m_denominator;
-};
