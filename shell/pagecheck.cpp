@@ -44,7 +44,7 @@ bool startsWithBom(QByteArrayView s)
 class LineIndex
 {
 public:
-    explicit LineIndex(QByteArrayView s) : m_size(s.size())
+    explicit LineIndex(QByteArrayView s)
     {
         m_starts.push_back(startsWithBom(s) ? 3 : 0);
         for (qsizetype i = 0; i < s.size(); ++i) {
@@ -69,7 +69,6 @@ public:
     }
 
 private:
-    qsizetype m_size;
     std::vector<qsizetype> m_starts;
     std::vector<qsizetype> m_ends;
 };
@@ -305,7 +304,7 @@ public:
     std::vector<Cover> covers;
 
 private:
-    // --- Tags left open (WCAG aside: this is about every reader) ---------
+    // --- Tags left open: every reader sees the page change ---------------
     //
     // The tags are followed as a browser builds the page, closely enough to
     // tell a tag that is never closed from one that the browser closes where
@@ -426,15 +425,37 @@ private:
                 oldest = m;
             }
         }
-        if (alike < 3)
+        if (alike >= 3)
+            dropFromList(oldest);
+    }
+
+    // The list is kept to a length that no sensible page reaches (every tag
+    // in it unclosed, each one different), so that a page of thousands of
+    // them does not make the check slow; the oldest goes first.
+    void keepListShort()
+    {
+        static constexpr size_t kLongest = 512;
+        if (m_active.size() <= kLongest)
             return;
-        const Active dropped = m_active[size_t(oldest)];
-        m_active.erase(m_active.begin() + oldest);
-        if (dropped.onStack) {
-            m_dropped[size_t(dropped.token)] = true; // reported if still open at the end
-        } else if (swallowsContent(m_t[size_t(dropped.token)])) {
-            leftOpen(dropped.token, dropped.poppedAt);
+        for (int m = 0; m < int(m_active.size()); ++m) {
+            if (!m_active[size_t(m)].marker) {
+                dropFromList(m);
+                return;
+            }
         }
+    }
+
+    // A tag dropped from the list is never reopened. Still open, it is
+    // reported at the end unless something closes it; already pushed out of
+    // its paragraph, it has run on up to here and is reported now.
+    void dropFromList(int m)
+    {
+        const Active dropped = m_active[size_t(m)];
+        m_active.erase(m_active.begin() + m);
+        if (dropped.onStack)
+            m_dropped[size_t(dropped.token)] = true;
+        else if (swallowsContent(m_t[size_t(dropped.token)]))
+            leftOpen(dropped.token, dropped.poppedAt);
     }
 
     // The formatting entry of that name opened since the last marker.
@@ -453,9 +474,9 @@ private:
     {
         const int index = m_active[size_t(m)].token;
         m_active.erase(m_active.begin() + m);
-        const auto it = std::find(m_stack.begin(), m_stack.end(), index);
-        if (it != m_stack.end())
-            m_stack.erase(it);
+        const auto it = std::find(m_stack.rbegin(), m_stack.rend(), index);
+        if (it != m_stack.rend())
+            m_stack.erase(std::next(it).base());
     }
 
     void startTag(int i)
@@ -540,9 +561,10 @@ private:
         if (isFormatting(name)) {
             keepThreeAlike(i);
             m_active.push_back(Active{i, false, true, -1});
-        }
-        else if (isMarker(name))
+            keepListShort();
+        } else if (isMarker(name)) {
             m_active.push_back(Active{i, true, true, -1});
+        }
     }
 
     void endTag(int i)
@@ -1409,6 +1431,15 @@ Finding fromTidy(const std::vector<Token> &tokens, const TidyMessageRecord &m)
         // The table builder's own wrapper tags are harmless.
         if (m.hasCode("UNKNOWN_ELEMENT") && oneOf(tag->name, {"left", "right"}))
             f.code = "alignment-wrapper-tag";
+        // A value left empty between its quote marks is meant so (the page
+        // properties window writes every field, filled in or not); only a
+        // value missing after its "=" is broken.
+        if (m.hasCode("MISSING_ATTR_VALUE")) {
+            for (const Attribute &a : tag->attributes) {
+                if (m.namesArgument(a.name) && a.quote && a.valueLength == 0)
+                    f.code = "empty-value";
+            }
+        }
     }
     return f;
 }
@@ -1439,6 +1470,8 @@ Result check(QByteArrayView source)
     if (source.size() > kMaxCheckedBytes)
         return result;
     result.checked = true;
+    if (source.trimmed().isEmpty())
+        return result;
     // Our own checks take a time in proportion to the page; Tidy gets what
     // is left of the budget.
     const qint64 deadline = threadCpuNs() + kCheckBudgetNs;

@@ -73,8 +73,8 @@ const NameSet &knownElements()
 }
 
 // Attribute names of today's HTML and of the old presentational markup.
-// Names that begin "data-", "aria-" or "on" (event handlers) are taken as
-// known without a list.
+// Names that begin "data-", "aria-", "xmlns", "xml:" or "on" (event
+// handlers) are taken as known without a list.
 const NameSet &knownAttributes()
 {
     static const NameSet set{
@@ -100,6 +100,12 @@ const NameSet &knownAttributes()
         "style", "summary", "tabindex", "target", "text", "title", "topmargin", "translate", "truespeed", "type",
         "units", "usemap", "valign", "value", "valuetype", "version", "vlink", "volume", "vspace", "width", "wrap",
         "xml:lang", "xml:space", "xmlns",
+        // Outside the HTML standard but met on real pages: RDFa and Open
+        // Graph, web components, and what old browsers added.
+        "about", "allowtransparency", "autocorrect", "autostart", "capture", "controlslist",
+        "disablepictureinpicture", "disableremoteplayback", "dynsrc", "exportparts", "lowsrc", "manifest", "mayscript",
+        "part", "pluginspage", "popovertarget", "popovertargetaction", "prefix", "property", "resource", "scoped",
+        "scroll", "shadowrootmode", "typeof", "vocab", "writingsuggestions",
     };
     return set;
 }
@@ -484,7 +490,8 @@ bool isKnownElement(QByteArrayView name)
 
 bool isKnownAttribute(QByteArrayView name)
 {
-    if (name.startsWith("data-") || name.startsWith("aria-") || (name.size() > 2 && name.startsWith("on")))
+    if (name.startsWith("data-") || name.startsWith("aria-") || name.startsWith("xmlns") || name.startsWith("xml:")
+        || (name.size() > 2 && name.startsWith("on")))
         return true;
     return knownAttributes().contains(name);
 }

@@ -60,6 +60,9 @@ const std::vector<Entry> kEntries = {
      "The quote mark that opens this attribute's value is never closed, so the browser takes the text and tags "
      "that follow as part of the value, and they vanish from the page. Add the closing quote mark right after "
      "the value."},
+    {"empty-value", O,
+     "This attribute's value is empty (''), so it does nothing. That is harmless: the page properties window "
+     "writes every field, even one left empty. Fill it in, or remove the attribute, if you like."},
     {"alignment-wrapper-tag", O,
      "The table window wraps an aligned table in a <left> or <right> tag. HTML has no such tag; browsers skip "
      "it, and the <div> around the table still aligns it. You can leave it as it is."},
