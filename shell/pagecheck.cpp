@@ -1613,7 +1613,7 @@ std::optional<Edit> addAltText(QByteArrayView source, qsizetype tagOffset, const
     return Edit{at, 0, " alt=\"" + escapedForAttribute(text) + '"'};
 }
 
-Edit addTitle(QByteArrayView source, const QString &text)
+std::optional<Edit> addTitle(QByteArrayView source, const QString &text)
 {
     const std::vector<Token> tokens = PageScan::scan(source);
     const QByteArray escaped = escapedForText(text);
@@ -1624,9 +1624,13 @@ Edit addTitle(QByteArrayView source, const QString &text)
         if (t.kind != Token::StartTag)
             continue;
         if (t.name == "title" && !t.unterminated) {
-            // An empty title gets the text; its blanks go.
+            // An empty title gets the text, in place of its blanks; a title
+            // with words in it needs nothing.
             const bool textFollows = i + 1 < tokens.size() && tokens[i + 1].kind == Token::Text;
-            return Edit{t.end(), textFollows ? tokens[i + 1].length : 0, escaped};
+            const qsizetype blanks = textFollows ? tokens[i + 1].length : 0;
+            if (!PageScan::visibleText(source.sliced(t.end(), blanks)).isEmpty())
+                return std::nullopt;
+            return Edit{t.end(), blanks, escaped};
         }
         if (t.name == "head" && !head)
             head = &t;
@@ -1698,14 +1702,19 @@ std::optional<Edit> fix(QByteArrayView source, const Problem &problem, const QSt
     switch (problem.fix) {
     case FixKind::None:
         return std::nullopt;
-    case FixKind::AddAltText: {
-        // The problem points at the tag; find the tag that starts there.
+    case FixKind::AddAltText:
+        // The problem points at the tag itself.
         return addAltText(source, problem.offset, text);
-    }
     case FixKind::AddTitle:
         return addTitle(source, text);
-    case FixKind::CloseTag:
+    case FixKind::CloseTag: {
+        // Only while the tag is still where the check found it.
+        const QByteArrayView opened = source.sliced(std::min(problem.offset, source.size()));
+        if (opened.size() <= problem.fixTag.size() || !opened.startsWith('<')
+            || opened.sliced(1, problem.fixTag.size()).compare(problem.fixTag, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
         return closeTag(source, problem.fixOffset, problem.fixTag);
+    }
     case FixKind::QuoteAttribute:
         return quoteAttributeValue(source, problem.fixOffset);
     }

@@ -36,10 +36,10 @@ enum class FixKind {
 
 struct Problem
 {
-    int line = 0;           // 1-based
-    int column = 0;         // 1-based, in characters of the line (a tab counts as one)
+    int line = 0;           // 1-based; a line ends at CR LF, LF or a lone CR
+    int column = 0;         // 1-based, in characters (code points) of the line; a tab counts as one
     qsizetype offset = 0;   // byte offset of the spot in the source
-    qsizetype length = 0;   // bytes to underline from `offset` (0: a point)
+    qsizetype length = 0;   // bytes to underline from `offset`, kept to its line (0: a point)
     Level level = Level::OldStyle;
     QString code;           // the plain-words key: Tidy's message code or our check's name
     QString tidyCode;       // Tidy's own code when Tidy reported it, else empty
@@ -96,7 +96,8 @@ std::optional<Edit> fix(QByteArrayView source, const Problem &problem, const QSt
 std::optional<Edit> addAltText(QByteArrayView source, qsizetype tagOffset, const QString &text);
 // <title>text</title> at the start of <head>, else just after <html>, else
 // at the very start; text written into an empty <title></title> instead.
-Edit addTitle(QByteArrayView source, const QString &text);
+// Nothing when the page has a title with words in it.
+std::optional<Edit> addTitle(QByteArrayView source, const QString &text);
 // "</name>" inserted at `at`.
 std::optional<Edit> closeTag(QByteArrayView source, qsizetype at, QByteArrayView name);
 // Quote marks put right around the value of the attribute whose name starts

@@ -622,6 +622,18 @@ private slots:
         QVERIFY(!PageCheck::fix(page, nothingToDo));
         QVERIFY(!PageCheck::quoteAttributeValue(page, 0));
         QVERIFY(!PageCheck::closeTag(page, page.size() + 1, "b"));
+
+        const QByteArray untitled = "<html><head><title></title></head><body><p>Text.</p></body></html>";
+        const PageCheck::Problem *noTitle = findCode(PageCheck::check(untitled), QStringLiteral("page-without-title"));
+        QVERIFY(noTitle);
+        QVERIFY(PageCheck::fix(untitled, *noTitle, QStringLiteral("Mine")));
+        QVERIFY(!PageCheck::fix(handPage("<p>Titled meanwhile.</p>"), *noTitle, QStringLiteral("Mine")));
+
+        const QByteArray unclosed = handPage("<p>This is <b>important</p>");
+        const PageCheck::Problem *open = findCode(PageCheck::check(unclosed), QStringLiteral("tag-left-open"));
+        QVERIFY(open);
+        QVERIFY(PageCheck::fix(unclosed, *open));
+        QVERIFY(!PageCheck::fix(handPage("<p>This is <i>important</p>"), *open));
     }
 
     void places_data()
