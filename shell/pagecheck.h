@@ -63,9 +63,9 @@ struct Result
 
 // Pages above this size are not checked: a check of a larger page made by
 // the program's windows and wizard takes more than a second of processor
-// time on this machine (bench/pagecheck_bench.cpp: 0.46 s at 1 MB, 0.96 s at
-// 2 MB). A smaller page full of tags left open is cut short instead (see
-// Result::complete).
+// time on this machine (bench/pagecheck_bench.cpp, three runs: 0.42 to
+// 0.46 s at 1 MB, 0.86 to 0.96 s at 2 MB). A smaller page full of tags left
+// open is cut short instead (see Result::complete).
 constexpr qsizetype kMaxCheckedBytes = 2 * 1024 * 1024;
 
 // Checks the page. Thread-safe: every call has its own Tidy document.
