@@ -8,6 +8,8 @@
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
+#include "shell/statusclock.h"
+#include "shell/statusnotices.h"
 #include "shell/windowkit.h"
 
 #include <QApplication>
@@ -38,6 +40,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(status);
+    m_notices = new StatusNotices(status);
+    m_clock = new StatusClock(status);
 
     m_backupTimer = new QTimer(this);
     m_backupTimer->setObjectName(QStringLiteral("Timer1"));
@@ -45,17 +49,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_backupTimer, &QTimer::timeout, this, &MainWindow::writeBackup);
     m_backupTimer->start();
 
-    m_clockTimer = new QTimer(this);
-    m_clockTimer->setObjectName(QStringLiteral("Timer2"));
-    m_clockTimer->setInterval(1000);
-    connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
-    m_clockTimer->start();
 
     m_documents = new DocumentCommands(this, m_editor, m_copies, m_preview, *m_events);
 
-    connect(m_copies, &SourceCopies::stateFileWritten, this, &MainWindow::noteStateFile);
+    connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
-        keepNotice(QStringLiteral("folder"), moved);
+        m_notices->keep(QStringLiteral("folder"), moved);
 
     CommandMap::followPage(*this);
 }
@@ -201,91 +200,14 @@ void MainWindow::maximizeBrowser()
                                                            [this] { return new MaxBrowserWindow(this); });
 }
 
-void MainWindow::createStatusPanel()
-{
-    if (m_statusPanel) {
-        statusBar()->removeWidget(m_statusPanel);
-        delete m_statusPanel;
-    }
-    m_statusPanel = new QLabel(generalDate(QDateTime::currentDateTime()), this);
-    m_statusPanel->setObjectName(QStringLiteral("Date"));
-    statusBar()->addPermanentWidget(m_statusPanel);
-    fitStatusPanel();
-}
-
-void MainWindow::fitStatusPanel()
-{
-    // 1600 twips, or wider where the date and time of this system's format
-    // would not fit.
-    const int needed = m_statusPanel->fontMetrics().horizontalAdvance(m_statusPanel->text())
-                       + 2 * m_statusPanel->margin() + twips(120);
-    m_statusPanel->setFixedWidth(qMax(twips(1600), needed));
-}
-
-void MainWindow::tickClock()
-{
-    if (!m_statusPanel)
-        return;
-    m_statusPanel->setText(generalDate(QDateTime::currentDateTime()));
-    fitStatusPanel();
-}
-
-QString MainWindow::generalDate(const QDateTime &moment)
-{
-    const QLocale locale = QLocale::system();
-    const QString date = locale.toString(moment.date(), QLocale::ShortFormat);
-    if (moment.time() == QTime(0, 0))
-        return date;
-    // The long time format, without the time zone that some locales add.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return date + QLatin1Char(' ') + locale.toString(moment.time(), timeFormat.trimmed());
-}
-
 void MainWindow::showNotice(const QString &text)
 {
-    statusBar()->showMessage(text);
-}
-
-void MainWindow::keepNotice(const QString &key, const QString &text)
-{
-    QLabel *&label = m_notices[key];
-    if (!label) {
-        label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Notice:") + key);
-        // Left of the clock, in the part of the bar that passing messages
-        // (a menu entry's tip) do not cover.
-        statusBar()->insertPermanentWidget(0, label);
-    }
-    label->setText(text);
-}
-
-void MainWindow::dropNotice(const QString &key)
-{
-    if (QLabel *label = m_notices.take(key)) {
-        statusBar()->removeWidget(label);
-        delete label;
-    }
-}
-
-QString MainWindow::notice(const QString &key) const
-{
-    const QLabel *label = m_notices.value(key);
-    return label ? label->text() : QString();
-}
-
-bool MainWindow::noteStateFile(const QString &fileName, const Outcome &outcome)
-{
-    if (outcome.ok())
-        dropNotice(fileName);
-    else if (ProgramFolder::canKeepStateFiles()) // else the folder notice has said it for all of them
-        keepNotice(fileName, ProgramFolder::stateFileNotice(outcome));
-    return outcome.ok();
+    m_notices->show(text);
 }
 
 bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 {
-    return noteStateFile(fileName, ProgramFolder::writeStateFile(fileName, text));
+    return m_notices->noteStateFile(fileName, ProgramFolder::writeStateFile(fileName, text));
 }
 
 void MainWindow::writeBackup()

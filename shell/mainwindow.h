@@ -18,6 +18,8 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class SourceCopies;
+class StatusClock;
+class StatusNotices;
 class SourceEditor;
 
 // `Form1`, the main window: the source editor above, the preview below, the
@@ -67,28 +69,14 @@ public:
     DocumentCommands *documents() const { return m_documents; }
     SaveResult saveAs() override;
 
-    // Creates the status panel keyed "Date" that the clock keeps current.
-    void createStatusPanel();
-    QLabel *statusPanel() const { return m_statusPanel; }
+    // The status bar's clock and notices.
+    StatusClock *clock() const { return m_clock; }
+    StatusNotices *notices() const { return m_notices; }
     // Says something once in the status bar (not in a box).
     void showNotice(const QString &text) override;
-    // A notice that stays in the status bar, whatever else shows there, until
-    // it is dropped or replaced; key says what it is about (a state file's
-    // name, "folder", "recovery").
-    void keepNotice(const QString &key, const QString &text);
-    void dropNotice(const QString &key);
-    // The text of the lasting notice of that key, or empty.
-    QString notice(const QString &key) const;
     // Writes a state file (text + CR LF); when it cannot be written the
     // status bar says why and the editing goes on.
     bool writeStateFile(const QString &fileName, const QString &text) override;
-    // How a write of a state file went: a failure stays in the status bar,
-    // with the file's name, until a later write of that file succeeds.
-    bool noteStateFile(const QString &fileName, const Outcome &outcome);
-
-    // The clock text: short date and long time, the date alone at midnight.
-    static QString generalDate(const QDateTime &moment);
-
     // Ends the program now: no question, no state file removed (the run
     // marker included), no other window's closing steps. The backup copy is
     // written first, so that the text typed since the last one is not lost.
@@ -117,8 +105,6 @@ private:
 
     void shutDown();
     void buildLayout();
-    void tickClock();
-    void fitStatusPanel();
     void writeBackup();
 
     SourceEditor *m_editor = nullptr;
@@ -126,13 +112,12 @@ private:
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;
-    QLabel *m_statusPanel = nullptr;
     QTimer *m_backupTimer = nullptr;
-    QTimer *m_clockTimer = nullptr;
     DocumentCommands *m_documents = nullptr;
     PageEvents *m_events = nullptr;
     bool m_quitting = false;
-    QHash<QString, QLabel *> m_notices;
+    StatusNotices *m_notices = nullptr;
+    StatusClock *m_clock = nullptr;
     std::unique_ptr<QLockFile> m_stateLock;
     bool m_lastRunDidNotEnd = false;
     Recovery::Rescued m_rescued;

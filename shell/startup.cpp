@@ -9,6 +9,8 @@
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/splash.h"
+#include "shell/statusclock.h"
+#include "shell/statusnotices.h"
 #include "shell/textfile.h"
 #include "shell/welcome.h"
 #include "shell/windowkit.h"
@@ -65,7 +67,7 @@ void MainWindow::startUp()
     emit m_events->started();
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     // The preview is refreshed at the end.
-    createStatusPanel();
+    m_clock->createPanel();
 
     // Loaded now, shown only if the switch file asks for it; the menu's
     // Reference then brings up this same window. Its page comes at the end.
@@ -115,7 +117,7 @@ void MainWindow::claimStateFolder()
     m_stateLock = std::move(claim.lock);
     m_lastRunDidNotEnd = claim.lastRunDidNotEnd;
     if (!claim.notice.isEmpty())
-        keepNotice(QStringLiteral("folder"), claim.notice);
+        m_notices->keep(QStringLiteral("folder"), claim.notice);
 }
 
 void MainWindow::rescueLastRun()
@@ -149,7 +151,7 @@ void MainWindow::askAboutRescuedPage()
         where = QStringLiteral("The page from last time is kept in %1.").arg(page);
     else
         where = QStringLiteral("The page from last time is kept in %1, its last backup in %2.").arg(page, backup);
-    keepNotice(QStringLiteral("recovery"), where);
+    m_notices->keep(QStringLiteral("recovery"), where);
 }
 
 void MainWindow::reference()

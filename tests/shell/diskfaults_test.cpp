@@ -169,11 +169,11 @@ private slots:
         // follow, the backup keeps the last page that fitted.
         QVERIFY(disk.fill(4096) >= 0);
         m_editor->SetSourceBytes("<html>" + QByteArray(50000, 'y'));
-        const QString previewNotice = m_window->notice(QStringLiteral("tempfile.tsd"));
+        const QString previewNotice = m_window->notices()->text(QStringLiteral("tempfile.tsd"));
         QVERIFY2(previewNotice.contains(kDiskFull), qPrintable(previewNotice));
         timer->start();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->notice(QStringLiteral("Backupsave.tsd")).isEmpty(), 5000);
-        const QString backupNotice = m_window->notice(QStringLiteral("Backupsave.tsd"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->notices()->text(QStringLiteral("Backupsave.tsd")).isEmpty(), 5000);
+        const QString backupNotice = m_window->notices()->text(QStringLiteral("Backupsave.tsd"));
         QVERIFY2(backupNotice.startsWith(QStringLiteral("Could not write ") + QDir::toNativeSeparators(backup)),
                  qPrintable(backupNotice));
         QVERIFY2(backupNotice.contains(kDiskFull), qPrintable(backupNotice));
@@ -234,7 +234,7 @@ private slots:
         }
         QVERIFY(!ProgramFolder::canKeepStateFiles());
         reopenWindow();
-        const QString notice = m_window->notice(QStringLiteral("folder"));
+        const QString notice = m_window->notices()->text(QStringLiteral("folder"));
         QVERIFY2(notice.startsWith(QStringLiteral("Tagsmith cannot keep its working files: neither the program folder ")
                                    + QDir::toNativeSeparators(program)),
                  qPrintable(notice));

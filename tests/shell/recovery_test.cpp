@@ -196,10 +196,10 @@ private slots:
             QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
             QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n\r\n");
             QTRY_COMPARE_WITH_TIMEOUT(m_window->preview()->url(), Preview::previewCopyUrl(), 20000);
-            QCOMPARE(m_window->notice(QStringLiteral("recovery")), QString());
+            QCOMPARE(m_window->notices()->text(QStringLiteral("recovery")), QString());
         } else {
             QCOMPARE(m_window->editor()->text(), QStringLiteral("<html>"));
-            const QString where = m_window->notice(QStringLiteral("recovery"));
+            const QString where = m_window->notices()->text(QStringLiteral("recovery"));
             QVERIFY2(where.contains(QDir::toNativeSeparators(page)), qPrintable(where));
         }
         QCOMPARE(fileBytes(page), typed + "\r\n"); // the file stays either way
@@ -313,7 +313,7 @@ private slots:
         start(); // the second copy
         const QString own = file(QStringLiteral("2"));
         QCOMPARE(ProgramFolder::statePath(kCopy), own + QLatin1Char('/') + kCopy);
-        const QString notice = m_window->notice(QStringLiteral("folder"));
+        const QString notice = m_window->notices()->text(QStringLiteral("folder"));
         QVERIFY2(notice.contains(QDir::toNativeSeparators(own)), qPrintable(notice));
         // The welcome switch is shared: "No " keeps the window away here too.
         QVERIFY(m_window->isEnabled());

@@ -438,7 +438,7 @@ private slots:
 
     void clockShowsTheGeneralDate()
     {
-        m_window->createStatusPanel();
+        m_window->clock()->createPanel();
         auto *panel = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->findChild<QLabel *>(QStringLiteral("Date"));
         QVERIFY(panel);
         auto *timer = m_window->findChild<QTimer *>(QStringLiteral("Timer2"));
@@ -451,7 +451,7 @@ private slots:
         QVERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()));
         // The tick may have come a second before this look.
         const QDateTime now = QDateTime::currentDateTime();
-        QVERIFY2(panel->text() == MainWindow::generalDate(now) || panel->text() == MainWindow::generalDate(now.addSecs(-1)),
+        QVERIFY2(panel->text() == StatusClock::generalDate(now) || panel->text() == StatusClock::generalDate(now.addSecs(-1)),
                  qPrintable(panel->text()));
     }
 
@@ -470,7 +470,7 @@ private slots:
         QFETCH(QString, timeShown);
         const QDate day(2024, 2, 29);
         const QString date = QLocale::system().toString(day, QLocale::ShortFormat);
-        const QString shown = MainWindow::generalDate(QDateTime(day, time));
+        const QString shown = StatusClock::generalDate(QDateTime(day, time));
         if (timeShown.isEmpty()) {
             QCOMPARE(shown, date);
         } else {
@@ -518,7 +518,7 @@ private slots:
         QTest::keyClicks(m_editor, QStringLiteral("x"));
         QCOMPARE(status->findChild<QLabel *>(notice), label);
         QVERIFY(label->isVisible());
-        QCOMPARE(m_window->notice(QStringLiteral("tempfile.tsd")), label->text());
+        QCOMPARE(m_window->notices()->text(QStringLiteral("tempfile.tsd")), label->text());
 
         // Once the file can be written again, the notice goes.
         if (how == QLatin1String("removed"))
@@ -528,7 +528,7 @@ private slots:
         QTest::keyClicks(m_editor, QStringLiteral("y"));
         QCOMPARE(previewCopy(), QByteArray("<html><p>xy\r\n"));
         QVERIFY(!status->findChild<QLabel *>(notice));
-        QCOMPARE(m_window->notice(QStringLiteral("tempfile.tsd")), QString());
+        QCOMPARE(m_window->notices()->text(QStringLiteral("tempfile.tsd")), QString());
     }
 
     void backupNoticeStaysUntilABackupIsWritten()
@@ -538,14 +538,14 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html>kept"));
         QVERIFY(QDir(m_folder->path()).removeRecursively());
         backup->setInterval(20);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->notice(QStringLiteral("Backupsave.tsd")).isEmpty(), 5000);
-        QVERIFY2(m_window->notice(QStringLiteral("Backupsave.tsd")).contains(QStringLiteral("Backupsave.tsd")),
-                 qPrintable(m_window->notice(QStringLiteral("Backupsave.tsd"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->notices()->text(QStringLiteral("Backupsave.tsd")).isEmpty(), 5000);
+        QVERIFY2(m_window->notices()->text(QStringLiteral("Backupsave.tsd")).contains(QStringLiteral("Backupsave.tsd")),
+                 qPrintable(m_window->notices()->text(QStringLiteral("Backupsave.tsd"))));
         status->showMessage(QStringLiteral("something else"));
         QTest::qWait(100); // several more backups fail; still one notice
         QCOMPARE(status->findChildren<QLabel *>(QStringLiteral("Notice:Backupsave.tsd")).size(), 1);
         QVERIFY(QDir().mkpath(m_folder->path()));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->notice(QStringLiteral("Backupsave.tsd")), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->notices()->text(QStringLiteral("Backupsave.tsd")), QString(), 5000);
         QCOMPARE(m_folder->read(QStringLiteral("Backupsave.tsd")), QByteArray("<html>kept\r\n"));
     }
 
@@ -558,7 +558,7 @@ private slots:
         qputenv("TAGSMITH_PROGRAM_FOLDER", unwritable.toUtf8());
         ProgramFolder::init();
         reopenWindow();
-        const QString notice = m_window->notice(QStringLiteral("folder"));
+        const QString notice = m_window->notices()->text(QStringLiteral("folder"));
         QVERIFY2(notice.contains(QDir::toNativeSeparators(unwritable)), qPrintable(notice));
         // Editing goes on, with the working files kept elsewhere.
         const QString copy = ProgramFolder::statePath(QStringLiteral("tempfile.tsd"));

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(!FormPrompts::formOpened(*m_window));
         QVERIFY(m_window->isVisible());
         QVERIFY(m_window->isMaximized());
-        QCOMPARE(m_window->statusPanel()->objectName(), QStringLiteral("Date"));
+        QCOMPARE(m_window->clock()->panel()->objectName(), QStringLiteral("Date"));
         QVERIFY(!visibleTopLevel(QStringLiteral("frmSplash")));
 
         // The welcome window was loaded either way, on the reference page.
@@ -438,7 +438,7 @@ private slots:
         QFile::remove(moved);
         m_window = std::make_unique<MainWindow>();
         m_window->startUp();
-        QCOMPARE(m_window->notice(QStringLiteral("folder")), notice);
+        QCOMPARE(m_window->notices()->text(QStringLiteral("folder")), notice);
         QVERIFY(notice.contains(QDir::toNativeSeparators(QFileInfo(moved).path())));
         welcomeWindow()->close();
         QVERIFY(m_window->isEnabled());

@@ -235,7 +235,7 @@ private slots:
         click(w, QStringLiteral("cmdaddtext"));
         QCOMPARE(m_editor->text(), QStringLiteral("<p align = 'left'>Hello"));
         QVERIFY(!openWindow(QStringLiteral("Form2")));
-        QVERIFY(m_window->notice(QStringLiteral("TempKill.tsd")).contains(QStringLiteral("TempKill.tsd")));
+        QVERIFY(m_window->notices()->text(QStringLiteral("TempKill.tsd")).contains(QStringLiteral("TempKill.tsd")));
     }
 
     void openingState_data()

@@ -3,6 +3,8 @@
 #include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/sourcecopies.h"
+#include "shell/statusclock.h"
+#include "shell/statusnotices.h"
 
 #include <QByteArray>
 #include <QString>
