@@ -453,40 +453,13 @@ private slots:
             trigger(QStringLiteral("mnucreatehomepage"));
             QVERIFY(modals.allAnswered());
         }
-        const PageActions actions{
-            {"Form12",
-             {typeInto("txttitle", "My Home"), typeInto("txtbcolor", "#FFFFFF"), typeInto("txttextcolor", "black"),
-              typeInto("txtlinkcolor", "blue"), typeInto("txtvisitedlinkcolor", "purple"),
-              typeInto("txtalink", "red"), typeInto("txtbgsound", "tune.mid"), typeInto("txtbgimage", "back.gif")}},
-            {"Form13", {typeInto("txtheader", "Welcome")}},
-            {"Form14", {clickOn("Check1")}},
-            {"Form17",
-             {clickOn("chkBold"), clickOn("chkItalic"), clickOn("chkunderline"), clickOn("Optcenter"),
-              typeInto("txttext", "About me")}},
-            {"Form19",
-             {typeInto("txtimgloc", "me.png"), typeInto("txtheight", "50"), typeInto("txtwidth", "100"),
-              clickOn("Optright")}},
-            {"Form21",
-             {clickOn("chkBold"), clickOn("chkItalic"), clickOn("chkunderline"), typeInto("txttext", "That is me"),
-              clickOn("Optcenter")}},
-            {"Form23",
-             {typeInto("txtlinkto", "http://a.example/"), typeInto("txtlinkname", "A friend's page"),
-              clickOn("cmdAddLink"), typeInto("txtlinkto", "http://b.example/"),
-              typeInto("txtlinkname", "My club"), clickOn("Optcenter"), clickOn("cmdAddLink")}},
-            {"Form24", {clickOn("Check1")}},
-            {"Form25", {clickOn("Check1"), typeInto("txtcgi", "/cgi-bin/survey.pl")}},
-            {"Form27",
-             {clickOn("chkBold"), clickOn("chkItalic"), clickOn("chkunderline"), clickOn("Optright"),
-              typeInto("txttext", "Bye")}},
-            {"Form29", {typeInto("txtaddress", "me@example.com"), typeInto("txtname", "Mail me"), clickOn("Optcenter")}},
-            {"Form30", {typeInto("txtcopyright", "(c) Me")}},
-        };
-        QCOMPARE(runThroughWizard(actions), allWizardPages());
+        QCOMPARE(runThroughWizard(everyOption()), allWizardPages());
         g_wizardPage = m_editor->text().toUtf8();
         // The page really is the wizard's: its parts in order.
-        for (const char *part : {"<title>My Home</title>", "<hr>", "About me", "<img src = 'me.png'", "That is me",
-                                 "My club", "<form action = '/cgi-bin/survey.pl'", "Bye", "mailto:me@example.com",
-                                 "(c) Me"})
+        for (const char *part : {"<title>Our Family Home</title>", "<hr>", "about our family",
+                                 "<img src = 'images/garden.jpg'", "Our garden in the spring", "Our friends",
+                                 "<form action = '/cgi-bin/survey.pl'", "Thank you for visiting",
+                                 "mailto:jane@example.com", "Copyright 2024 Jane Smith"})
             QVERIFY2(g_wizardPage.contains(part), part);
 
         const PageCheck::Result result = PageCheck::check(g_wizardPage);

@@ -121,32 +121,7 @@ public:
         init();
         setSource(QString(), 0);
         trigger(QStringLiteral("mnucreatehomepage"));
-        const PageActions actions{
-            {"Form12",
-             {typeInto("txttitle", "Our Family Home"), typeInto("txtbcolor", "#FFFFFF"),
-              typeInto("txttextcolor", "black"), typeInto("txtlinkcolor", "blue"),
-              typeInto("txtvisitedlinkcolor", "purple"), typeInto("txtalink", "red"),
-              typeInto("txtbgsound", "sounds/birds.mid"), typeInto("txtbgimage", "images/leaves.gif")}},
-            {"Form13", {typeInto("txtheader", "Welcome to our home page")}},
-            {"Form14", {clickOn("Check1")}},
-            {"Form17",
-             {clickOn("chkBold"), clickOn("chkItalic"), clickOn("chkunderline"), clickOn("Optcenter"),
-              typeInto("txttext", "This page tells you about our family and our garden")}},
-            {"Form19",
-             {typeInto("txtimgloc", "images/garden.jpg"), typeInto("txtheight", "50"), typeInto("txtwidth", "100"),
-              clickOn("Optright")}},
-            {"Form21", {typeInto("txttext", "Our garden in the spring"), clickOn("Optcenter")}},
-            {"Form23",
-             {typeInto("txtlinkto", "http://www.example.com/recipes.html"), typeInto("txtlinkname", "Favorite recipes"),
-              clickOn("cmdAddLink"), typeInto("txtlinkto", "http://www.example.org/"),
-              typeInto("txtlinkname", "Our friends"), clickOn("Optcenter"), clickOn("cmdAddLink")}},
-            {"Form25", {clickOn("Check1"), typeInto("txtcgi", "/cgi-bin/survey.pl")}},
-            {"Form27", {clickOn("chkItalic"), typeInto("txttext", "Thank you for visiting")}},
-            {"Form29",
-             {typeInto("txtaddress", "jane@example.com"), typeInto("txtname", "Jane Smith"), clickOn("Optcenter")}},
-            {"Form30", {typeInto("txtcopyright", "Copyright 2024 Jane Smith")}},
-        };
-        const QStringList passed = runThroughWizard(actions);
+        const QStringList passed = runThroughWizard(everyOption());
         const QString text = passed == allWizardPages() ? m_editor->text() : QString();
         cleanup();
         return text;
