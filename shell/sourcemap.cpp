@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -266,7 +267,7 @@ bool findRewrites(const GumboNode *document, const char *base, QByteArrayView pa
                         break;
                 }
                 // Where the browser closes an element further out, the
-                // parser's tree stays as it is: it cannot be told.
+                // tree is mended as it is built (closedEarly()).
                 if (!reached) {
                     const qsizetype from = e.original_end_tag.data - base;
                     const qsizetype length = qsizetype(e.original_end_tag.length);
@@ -395,6 +396,64 @@ qsizetype spanEnd(const GumboNode *node, const char *base, qsizetype shift)
 
 } // namespace
 
+namespace {
+
+// An element that the browser closes earlier than the parser: at an unknown
+// end tag, the parser closes the innermost unknown element, whatever its
+// name; the browser closes the element of that name further out, and every
+// element in between. What the parser put in those elements after that end
+// tag the browser puts after the element it closed.
+struct EarlyEnd
+{
+    const GumboNode *outer; // the element the browser closed
+    qsizetype at;           // where the end tag begins
+    qsizetype end;          // and ends
+};
+
+QHash<const GumboNode *, EarlyEnd> closedEarly(const GumboNode *root, const char *base)
+{
+    QHash<const GumboNode *, EarlyEnd> closed;
+    std::vector<const GumboNode *> todo{root};
+    while (!todo.empty()) {
+        const GumboNode *node = todo.back();
+        todo.pop_back();
+        const GumboElement &e = node->v.element;
+        for (unsigned i = 0; i < e.children.length; ++i) {
+            const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+            if (isElement(child))
+                todo.push_back(child);
+        }
+        if (e.tag != GUMBO_TAG_UNKNOWN || e.original_tag.length == 0 || e.original_end_tag.length < 3
+            || (node->parse_flags & (GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION_IMPLICIT_END_TAG)))
+            continue;
+        const QByteArrayView closing = writtenName(e.original_end_tag);
+        if (sameName(closing, writtenName(e.original_tag)))
+            continue;
+        const GumboNode *outer = nullptr;
+        for (const GumboNode *up = node->parent; up && isElement(up) && !outer; up = up->parent) {
+            const GumboElement &u = up->v.element;
+            if (u.tag == GUMBO_TAG_UNKNOWN ? u.original_tag.length > 0 && sameName(closing, writtenName(u.original_tag))
+                                           : sameName(closing, gumbo_normalized_tagname(u.tag)))
+                outer = up;
+            else if (isSpecial(up))
+                break;
+        }
+        if (!outer)
+            continue;
+        const EarlyEnd early{outer, e.original_end_tag.data - base,
+                             e.original_end_tag.data - base + qsizetype(e.original_end_tag.length)};
+        for (const GumboNode *up = node->parent;; up = up->parent) {
+            if (!closed.contains(up))
+                closed.insert(up, early);
+            if (up == outer)
+                break;
+        }
+    }
+    return closed;
+}
+
+} // namespace
+
 // base: where offset 0 lies; shift: how far after it the parser's input
 // begins (the positions it gives count from there).
 void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
@@ -415,6 +474,30 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
     };
     std::vector<Todo> todo{{static_cast<const GumboNode *>(rootNode), -1, -1}};
     std::vector<int> parserDepth;
+    const QHash<const GumboNode *, EarlyEnd> early = closedEarly(static_cast<const GumboNode *>(rootNode), base);
+    QSet<const GumboNode *> outers;
+    for (const EarlyEnd &x : early)
+        outers.insert(x.outer);
+    QHash<const GumboNode *, int> outerIds;
+    // Where in the source a node was put in the tree: its own tag or text,
+    // or for an element the parser made, what it holds first (a copy of an
+    // element carries the original's positions); -1 when nothing tells.
+    const auto placeOf = [&](const GumboNode *node) -> qsizetype {
+        std::vector<const GumboNode *> walk{node};
+        while (!walk.empty()) {
+            const GumboNode *n = walk.back();
+            walk.pop_back();
+            if (isTextLike(n))
+                return offsetOf(n->v.text.original_text.data);
+            if (!isElement(n))
+                continue;
+            if (!(n->parse_flags & kMadeByParser) && n->v.element.original_tag.length > 0)
+                return offsetOf(n->v.element.original_tag.data);
+            for (unsigned i = n->v.element.children.length; i-- > 0;)
+                walk.push_back(static_cast<const GumboNode *>(n->v.element.children.data[i]));
+        }
+        return -1;
+    };
     while (!todo.empty()) {
         const Todo next = todo.back();
         todo.pop_back();
@@ -446,8 +529,13 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
             const qsizetype start = e.start_pos.offset + shift;
             el.span = {start, std::max(start, spanEnd(node, base, shift))};
         }
+        const auto closed = early.constFind(node);
+        if (closed != early.constEnd() && el.span.isValid())
+            el.span.end = std::min(el.span.end, closed->end);
         m_elements.push_back(el);
         parserDepth.push_back(next.treeParent < 0 ? 0 : parserDepth[size_t(next.treeParent)] + 1);
+        if (outers.contains(node))
+            outerIds.insert(node, id);
         // The content of a template is no part of the document's tree.
         if (node->type == GUMBO_NODE_TEMPLATE)
             continue;
@@ -455,10 +543,20 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
         // elements: what would go in an element there goes in that
         // element's parent instead.
         const int parent = parserDepth.back() + 1 > kBrowserMaxDepth && el.parent >= 0 ? el.parent : id;
+        // Children come in the order they were put in; from the first put
+        // in after an early end on, they go after the element closed there.
+        unsigned movedFrom = e.children.length;
+        const int outer = closed != early.constEnd() ? outerIds.value(closed->outer, -1) : -1;
+        for (unsigned i = 0; outer > 0 && i < e.children.length; ++i) {
+            if (placeOf(static_cast<const GumboNode *>(e.children.data[i])) >= closed->end) {
+                movedFrom = i;
+                break;
+            }
+        }
         for (unsigned i = e.children.length; i-- > 0;) {
             const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
             if (isElement(child))
-                todo.push_back({child, parent, id});
+                todo.push_back({child, i >= movedFrom ? m_elements[size_t(outer)].parent : parent, id});
         }
     }
 

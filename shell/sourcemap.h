@@ -11,18 +11,26 @@
 // Where the elements the browser shows come from in the page's source, and
 // back: the source is parsed as the browser parses it (the HTML5 tree
 // construction, with the positions of the tags), so that an element the
-// browser made can be found in the source without searching for text.
+// browser made is found in the source without searching for text.
 //
 // Positions are byte offsets into the source as UTF-8, the editor's own
-// positions (SCI_GETCURRENTPOS, SCI_SETSEL), not character counts. The preview
-// copy is the same bytes plus CR LF, so its tags lie at the same offsets; a
-// browser that decodes the copy as another charset changes the text it shows,
-// never the elements it builds, for every tag is ASCII.
+// positions (SCI_GETCURRENTPOS, SCI_SETSEL), not the character counts of
+// SourceEditor::caretPosition(). The preview copy is the same bytes plus
+// CR LF, so its tags lie at the same offsets; a browser that reads the copy
+// in another charset shows other text, never other elements, for every tag
+// is ASCII.
 //
 // An element is named by its path in the browser's DOM: from the document
-// element down, for each step the element's index among its parent's element
-// children and its local name. The two scripts below compute such a path in
-// the page and show the element a path leads to.
+// element down, for each step the element's index among its parent's
+// element children and its local name. The scripts below compute such a
+// path in the page and show the element at a path.
+//
+// Where the parser's tree would part from the browser's, the source is read
+// as the browser reads it, or the tree mended as the browser would have
+// built it (see sourcemap.cpp): <noscript> with scripts on, <isindex>,
+// <menuitem>, <command> and <dialog>, end tags of unknown elements (most of
+// those in <svg> among them), a byte order mark, and the browser's limit on
+// the depth of its tree.
 class SourceMap
 {
 public:
@@ -86,14 +94,15 @@ public:
     static bool pathFromScript(const QVariant &value, Path *path);
 
     // A script that scrolls the element at the path (or, where the page
-    // differs, the deepest element that agrees with it) into view and
-    // outlines it for a moment. The outline takes no room, so nothing moves;
-    // it is taken off after about 1.5 s, or when the next one is shown.
-    // Elements that take no room on screen (the head, hidden ones) are
-    // neither scrolled to nor outlined, nor are their descendants. Its value
-    // is the number of steps that agreed with the page, or null when nothing
-    // was shown. The element outlined stays in
-    // window.__tagsmithOutline.element while it is outlined.
+    // differs, the deepest element that agrees with it) into view unless it
+    // is in view already, and outlines it for a moment. The outline takes no
+    // room, so nothing moves; it is taken off after kOutlineMs, or when the
+    // next one is shown, and the element's style attribute is as before. An
+    // element that takes no room on screen is shown by the nearest element
+    // around it that does; nothing in the head is shown. What moves in a
+    // marquee is brought into view with its marquee. Its value is the number
+    // of steps that agreed with the page, or null when nothing was shown.
+    // The outlined element is window.__tagsmithOutline.element meanwhile.
     static QString revealScript(const Path &path);
     static constexpr int kOutlineMs = 1500;
 
@@ -106,7 +115,6 @@ private:
         int indexInParent = 0;
         int depth = 0;
         int name = 0;          // into m_names
-        bool implied = false;  // made by the parser where the structure implies it
         Range startTag;        // invalid when the parser made the element
         Range span;            // start tag through end tag
     };
