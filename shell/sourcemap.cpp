@@ -159,11 +159,21 @@ bool isSpecial(const GumboNode *node)
     }
 }
 
-// The name in a start or end tag as written.
+// The name in a start or end tag as written; empty for anything else (the
+// parser's tag pieces are not always tags).
 QByteArrayView writtenName(GumboStringPiece tag)
 {
-    gumbo_tag_from_original_text(&tag);
-    return QByteArrayView(tag.data, qsizetype(tag.length));
+    const char *at = tag.data;
+    const char *end = at + tag.length;
+    if (tag.length < 2 || *at != '<')
+        return {};
+    ++at;
+    if (*at == '/')
+        ++at;
+    const char *name = at;
+    while (at < end && !endsTagName(*at))
+        ++at;
+    return QByteArrayView(name, at - name);
 }
 
 bool sameName(QByteArrayView a, QByteArrayView b)
@@ -316,12 +326,8 @@ QString tagName(const GumboNode *node)
     const GumboElement &e = node->v.element;
     if (e.tag != GUMBO_TAG_UNKNOWN)
         return QString::fromLatin1(gumbo_normalized_tagname(e.tag));
-    GumboStringPiece piece = e.original_tag;
-    if (piece.length == 0)
-        return QString();
-    gumbo_tag_from_original_text(&piece);
     // The parser and the browser both fold ASCII letters only.
-    return QString::fromUtf8(QByteArray(piece.data, qsizetype(piece.length)).toLower());
+    return QString::fromUtf8(writtenName(e.original_tag).toByteArray().toLower());
 }
 
 // The parser made these elements on its own: no start tag in the source is
@@ -374,12 +380,16 @@ namespace {
 
 // Where the element's span in the source ends: after its own end tag, or
 // where the parser closed it. An element that the misnested-tags rule closed
-// has no such place on record; its content is what it holds.
+// has no such place on record (an end position of 0): its content is what
+// it holds.
 qsizetype spanEnd(const GumboNode *node, const char *base, qsizetype shift)
 {
+    qsizetype fallback = 0;
     for (;;) {
-        if (!isElement(node))
-            return node->v.text.original_text.data - base + qsizetype(node->v.text.original_text.length);
+        if (!isElement(node)) {
+            const GumboStringPiece &text = node->v.text.original_text;
+            return text.length > 0 ? text.data - base + qsizetype(text.length) : fallback;
+        }
         const GumboElement &e = node->v.element;
         const qsizetype start = e.start_pos.offset + shift;
         if (!(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) && e.original_end_tag.length > 0)
@@ -390,13 +400,10 @@ qsizetype spanEnd(const GumboNode *node, const char *base, qsizetype shift)
             return closed;
         if (e.children.length == 0 || node->type == GUMBO_NODE_TEMPLATE)
             return tagEnd;
+        fallback = tagEnd;
         node = static_cast<const GumboNode *>(e.children.data[e.children.length - 1]);
     }
 }
-
-} // namespace
-
-namespace {
 
 // An element that the browser closes earlier than the parser: at an unknown
 // end tag, the parser closes the innermost unknown element, whatever its
@@ -487,7 +494,7 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
         while (!walk.empty()) {
             const GumboNode *n = walk.back();
             walk.pop_back();
-            if (isTextLike(n))
+            if (isTextLike(n) && n->v.text.original_text.length > 0)
                 return offsetOf(n->v.text.original_text.data);
             if (!isElement(n))
                 continue;

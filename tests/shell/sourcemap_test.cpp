@@ -881,6 +881,24 @@ private slots:
             "<plaintext><p>plain</p>")
             << QString();
 
+        QTest::newRow("more corners") << crlf(
+            "<!-- before everything --><!DOCTYPE html><html><head><title>more</title></head>\n"
+            "<meta name=late><link rel=x href=y><base href=z>\n"
+            "<body><table><form name=f><tr><td>in form</td></tr></form><colgroup><col></colgroup><caption>c</caption>\n"
+            "<tr><td><table><tr><td>inner</td></tr></table><a href=x>a in cell</a></td></tr>\n"
+            "<a href=y>fostered link<tr><td>after link</td></tr></table>\n"
+            "<table><select><option>in table</select><tr><td><select><option>a<input name=i>after</td></tr></table>\n"
+            "<p>para<li>item in para<option>loose option<optgroup>loose group\n"
+            "<script><!--<script>document.title += '';</script>--></script><p>after script</p>\n"
+            "<pre>\nfirst line</pre><textarea>\nkept</textarea><iframe><p>not parsed</p></iframe>\n"
+            "<svg><desc><div>html in desc</div></desc><title>svg title</title><![CDATA[<p>cdata</p>]]><font color=red>out</font></svg>\n"
+            "<math><mtext><p>in mtext</p></mtext><mi><svg><circle/></svg></mi></math>\n"
+            "<p><b><i>one<table><tr><td>two</td></tr></table>three</b>four</i>five</p>\n"
+            "<dd>x<dt>y<li>z<h3>h<h4>i</h3>j\n"
+            "<title>late title</title><style>p{}</style><head><body bgcolor=red>\n"
+            "</html> after html <div>very last</div>")
+            << QString();
+
         // Deeper than the browser builds its tree.
         QTest::newRow("deep nesting") << QByteArray("<html><body>") + QByteArray("<div>").repeated(600) + "deep"
                                              + QByteArray("</div>").repeated(600) + "<p>after</p>"
