@@ -26,6 +26,7 @@ const Question kDescription{"Please enter the field description to appear after 
                             Need::Text};
 const Question kSize{"Please enter the size in characters.", "Size - Part 2", Need::Number};
 const Question kBoxName{"Please type in the name that the text box shall be called", "Name - Part 3", Need::Text};
+} // namespace
 
 const std::vector<PromptChain> &promptChains()
 {
@@ -65,7 +66,6 @@ const std::vector<PromptChain> &promptChains()
     };
     return chains;
 }
-} // namespace
 
 const PromptChain &promptChain(PromptedField kind)
 {

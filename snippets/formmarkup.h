@@ -31,6 +31,7 @@ struct PromptChain
     // The field from the answers, in the order of the questions.
     QString (*field)(const QStringList &answers);
 };
+const std::vector<PromptChain> &promptChains();
 const PromptChain &promptChain(PromptedField kind);
 bool passes(const PromptChain &chain, const QStringList &answers);
 
