@@ -1,21 +1,28 @@
 // How fast the source editor takes a keystroke and a whole page, the preview
 // copy written each time, against a plain write of as many bytes to the same
-// folder in the same run.
+// folder in the same run; and a keystroke with Page Check on against the
+// same keystroke with it off.
 #include "shell/application.h"
+#include "shell/pagechecker.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
+#include "shell/statusnotices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 QTemporaryDir *g_folder = nullptr;
 SourceEditor *g_editor = nullptr;
+PageChecker *g_checker = nullptr;
 
 // A page of ordinary HTML lines of about the given size.
 QByteArray generatedPage(qsizetype bytes)
@@ -66,18 +73,48 @@ void BM_InsertAtCaret(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_TypedKey(benchmark::State &state)
+// Types "x" at the caret once per iteration; `between` runs after each key.
+void typeKeys(benchmark::State &state, const std::function<void()> &between = {})
 {
-    loadPage(state.range(0));
     g_editor->setFocus();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QCoreApplication::sendEvent(g_editor, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QCoreApplication::sendEvent(g_editor, &release);
+        if (between)
+            between();
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_TypedKey(benchmark::State &state)
+{
+    loadPage(state.range(0));
+    typeKeys(state);
+}
+
+// The same keystroke with Page Check off (check:0) and on (check:1): the
+// check waits for typing to pause and runs in a worker, and above its size
+// limit the page is not checked at all. check:2 is the worst case, a check
+// running in the worker all along (a pause that just ended, many times over).
+void BM_TypedKeyPageCheck(benchmark::State &state)
+{
+    const int64_t mode = state.range(1);
+    g_checker->setEnabled(mode != 0);
+    loadPage(state.range(0));
+    // The check of the page just opened ends, as it would while the user
+    // reads the page, before the first key.
+    while (mode == 1 && g_checker->isBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (mode == 2)
+        typeKeys(state, [] { g_checker->checkNow(); });
+    else
+        typeKeys(state);
+    g_checker->setEnabled(false);
+    while (g_checker->isBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 // The baseline: the same number of bytes as the preview copy, written to the
@@ -131,6 +168,15 @@ constexpr qsizetype k10MB = 10 * 1024 * 1024;
 BENCHMARK(BM_PlainWrite)->Arg(k10KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InsertAtCaret)->Arg(k10KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypedKey)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypedKeyPageCheck)
+    ->ArgNames({"bytes", "check"})
+    ->Args({k10MB, 0})
+    ->Args({k10MB, 1})
+    ->Args({k1MB, 0})
+    ->Args({k1MB, 1})
+    ->Args({k1MB, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SetSourceText)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceBytes)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -149,6 +195,13 @@ int main(int argc, char **argv)
     editor.resize(1000, 600);
     editor.show();
     g_editor = &editor;
+    // Page Check needs a window for its count and its panel; it stays off
+    // but in its own benchmark.
+    QMainWindow host;
+    host.setStatusBar(new QStatusBar(&host));
+    StatusNotices notices(host.statusBar());
+    PageChecker checker(&host, &editor, &notices);
+    g_checker = &checker;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

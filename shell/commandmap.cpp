@@ -55,6 +55,7 @@ const std::vector<MenuEntry> &menus()
             {"&Redo", MenuName::mnuredo, ctrl(Qt::Key_Y), {}},
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
+            {"&Check Page As You Type", MenuName::mnupagecheck, {}, {}, false, {"Check Page As You Type", true}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

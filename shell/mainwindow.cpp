@@ -4,6 +4,8 @@
 #include "shell/documentcommands.h"
 #include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
+#include "shell/menunames.h"
+#include "shell/pagechecker.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
@@ -42,6 +44,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setStatusBar(status);
     m_notices = new StatusNotices(status);
     m_clock = new StatusClock(status);
+    m_pageChecker = new PageChecker(this, m_editor, m_notices);
+    m_pageChecker->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnupagecheck)));
 
     m_backupTimer = new QTimer(this);
     m_backupTimer->setObjectName(QStringLiteral("Timer1"));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DocumentCommands;
+class PageChecker;
 class Preview;
 class QCloseEvent;
 class QLabel;
@@ -72,6 +73,8 @@ public:
     // The status bar's clock and notices.
     StatusClock *clock() const { return m_clock; }
     StatusNotices *notices() const { return m_notices; }
+    // Page Check as you type: marks, count and panel.
+    PageChecker *pageChecker() const { return m_pageChecker; }
     // Says something once in the status bar (not in a box).
     void showNotice(const QString &text) override;
     // Writes a state file (text + CR LF); when it cannot be written the
@@ -118,6 +121,7 @@ private:
     bool m_quitting = false;
     StatusNotices *m_notices = nullptr;
     StatusClock *m_clock = nullptr;
+    PageChecker *m_pageChecker = nullptr;
     std::unique_ptr<QLockFile> m_stateLock;
     bool m_lastRunDidNotEnd = false;
     Recovery::Rescued m_rescued;

@@ -3,6 +3,7 @@
 #include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/menunames.h"
+#include "shell/pagechecker.h"
 #include "shell/recentpages.h"
 
 const CommandMap::ShellHandlers &CommandMap::shellHandlers()
@@ -26,6 +27,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuredo, [](MainWindow &w) { w.redo(); }},
             {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
             {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
+            {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(MenuName::mnupagecheck)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(QLatin1String(mnurecent) + QString::number(i + 1), [i](MainWindow &w) { w.documents()->openRecentPage(i); });

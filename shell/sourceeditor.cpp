@@ -273,6 +273,23 @@ void SourceEditor::InsertAtCaret(const QString &snippet)
     scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
 }
 
+bool SourceEditor::replaceBytes(qsizetype from, qsizetype length, const QByteArray &utf8)
+{
+    if (from < 0 || length < 0 || from + length > sourceSize())
+        return false;
+    if (length == 0 && utf8.isEmpty())
+        return true;
+    ChangeScope scope(this);
+    // Its own step: a deletion and an insertion that undo together, never
+    // joined to what the program wrote before.
+    closeUndoGroup();
+    groupUndoUntilIdle();
+    scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from + length));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));
+    return true;
+}
+
 void SourceEditor::makeRoom(qsizetype bytes)
 {
     // The editor's buffer grows to fit exactly what is put into it; the first
@@ -312,6 +329,7 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     }
     caretToStart();
+    emit sourceReplaced();
 }
 
 void SourceEditor::SetSourceText(const QString &text)

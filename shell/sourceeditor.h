@@ -31,6 +31,10 @@ public:
     // The whole text becomes the given text; caret at the start.
     void SetSourceText(const QString &text);
     void SetSourceBytes(const QByteArray &utf8);
+    // The bytes [from, from + length) become the given bytes, in one step of
+    // undo; the caret ends after them, scrolled into view. False, and no
+    // change, when the range is not within the text.
+    bool replaceBytes(qsizetype from, qsizetype length, const QByteArray &utf8);
 
     // The editing comforts. Everything the program writes between two user
     // actions (a window's snippet in several pieces, say) undoes in one step;
@@ -78,6 +82,9 @@ signals:
     void aboutToChange(qsizetype position);
     // A change of the content is complete: one operation, one key press.
     void contentChanged();
+    // The whole text was replaced (a page opened, New, a window that writes
+    // the whole page); comes after that change's contentChanged().
+    void sourceReplaced();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,0 +1,137 @@
+#include "shell/pagecheckpanel.h"
+
+#include "shell/pagechecker.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+enum Column { LevelColumn, LineColumn, SentenceColumn };
+} // namespace
+
+PageCheckPanel::PageCheckPanel(PageChecker *checker, QWidget *parent)
+    : QDockWidget(QStringLiteral("Page Check"), parent), m_checker(checker)
+{
+    setObjectName(QStringLiteral("PageCheck"));
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+
+    auto *body = new QWidget(this);
+    m_note = new QLabel(body);
+    m_note->setObjectName(QStringLiteral("lblPageCheckNote"));
+    m_note->setWordWrap(true);
+    m_oldStyle = new QCheckBox(QStringLiteral("Show &old style too"), body);
+    m_oldStyle->setObjectName(QStringLiteral("chkOldStyle"));
+    m_oldStyle->setToolTip(QStringLiteral("Also list the markup that is old style but still works"));
+    m_fix = new QPushButton(QStringLiteral("&Fix"), body);
+    m_fix->setObjectName(QStringLiteral("cmdFix"));
+    m_fix->setToolTip(QStringLiteral("Mend the chosen problem"));
+    m_fix->setEnabled(false);
+
+    m_list = new QTreeWidget(body);
+    m_list->setObjectName(QStringLiteral("lstPageCheck"));
+    m_list->setAccessibleName(QStringLiteral("Problems of the page"));
+    m_list->setHeaderLabels({QStringLiteral("Level"), QStringLiteral("Line"), QStringLiteral("Problem")});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(false);
+    m_list->setWordWrap(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(true);
+    m_list->header()->setSectionResizeMode(LevelColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
+
+    // The same fix from the row's own menu.
+    m_fixAction = new QAction(QStringLiteral("Fix"), m_list);
+    m_fixAction->setObjectName(QStringLiteral("actPageCheckFix"));
+    m_fixAction->setEnabled(false);
+    m_list->addAction(m_fixAction);
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_note, 1);
+    top->addWidget(m_oldStyle);
+    top->addWidget(m_fix);
+    auto *layout = new QVBoxLayout(body);
+    layout->addLayout(top);
+    layout->addWidget(m_list, 1);
+    setWidget(body);
+
+    connect(m_oldStyle, &QCheckBox::toggled, m_checker, &PageChecker::setShowOldStyle);
+    connect(m_checker, &PageChecker::problemsChanged, this, &PageCheckPanel::refill);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &PageCheckPanel::updateFixButton);
+    connect(m_list, &QTreeWidget::itemActivated, this, &PageCheckPanel::goToRow);
+    connect(m_fix, &QPushButton::clicked, this, &PageCheckPanel::fixChosen);
+    connect(m_fixAction, &QAction::triggered, this, &PageCheckPanel::fixChosen);
+    refill();
+}
+
+std::optional<PageCheck::Problem> PageCheckPanel::chosenProblem() const
+{
+    const QTreeWidgetItem *item = m_list->currentItem();
+    if (!item)
+        return std::nullopt;
+    const int index = m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item));
+    if (index < 0 || index >= m_problems.size())
+        return std::nullopt;
+    return m_problems[index];
+}
+
+void PageCheckPanel::refill()
+{
+    m_problems = m_checker->shownProblems();
+    m_list->clear();
+    QList<QTreeWidgetItem *> items;
+    for (const PageCheck::Problem &problem : m_problems) {
+        auto *item = new QTreeWidgetItem(
+            {PageCheck::levelText(problem.level), QString::number(problem.line), problem.plain});
+        item->setToolTip(SentenceColumn, problem.detail);
+        item->setTextAlignment(LineColumn, Qt::AlignRight | Qt::AlignTop);
+        items << item;
+    }
+    m_list->addTopLevelItems(items);
+
+    const PageCheck::Result &result = m_checker->result();
+    const int hidden = int(result.problems.size() - m_problems.size());
+    QStringList note;
+    if (!m_checker->isEnabled())
+        note << QStringLiteral("Check Page As You Type is off.");
+    else if (m_checker->pageTooLarge())
+        note << QStringLiteral("This page is too large to check as you type.");
+    else if (result.checked && m_problems.isEmpty())
+        note << QStringLiteral("No problems found.");
+    else if (result.checked)
+        note << QStringLiteral("Double-click a problem to see it in the code.");
+    if (result.checked && hidden == 1)
+        note << QStringLiteral("1 old-style finding is not shown.");
+    else if (result.checked && hidden > 1)
+        note << QStringLiteral("%1 old-style findings are not shown.").arg(hidden);
+    if (result.checked && !result.complete)
+        note << QStringLiteral("The check stopped early on this tangled page: there may be more problems.");
+    m_note->setText(note.join(QLatin1Char(' ')));
+    updateFixButton();
+}
+
+void PageCheckPanel::updateFixButton()
+{
+    const std::optional<PageCheck::Problem> problem = chosenProblem();
+    const bool fixable = problem && problem->fix != PageCheck::FixKind::None;
+    m_fix->setEnabled(fixable);
+    m_fixAction->setEnabled(fixable);
+}
+
+void PageCheckPanel::fixChosen()
+{
+    if (const std::optional<PageCheck::Problem> problem = chosenProblem())
+        m_checker->fix(*problem);
+}
+
+void PageCheckPanel::goToRow()
+{
+    if (const std::optional<PageCheck::Problem> problem = chosenProblem())
+        m_checker->goTo(*problem);
+}
