@@ -3,6 +3,7 @@
 #include "shell/commandmap.h"
 #include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
+#include "shell/noticelabel.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
@@ -208,13 +209,14 @@ void MainWindow::keepNotice(const QString &key, const QString &text)
 {
     QLabel *&label = m_notices[key];
     if (!label) {
-        label = new QLabel(this);
+        label = new NoticeLabel(this);
         label->setObjectName(QStringLiteral("Notice:") + key);
         // Left of the clock, in the part of the bar that passing messages
         // (a menu entry's tip) do not cover.
         statusBar()->insertPermanentWidget(0, label);
     }
     label->setText(text);
+    label->setToolTip(text);
 }
 
 void MainWindow::dropNotice(const QString &key)
