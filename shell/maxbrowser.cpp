@@ -18,6 +18,7 @@ MaxBrowserWindow::MaxBrowserWindow(QWidget *parent)
     forward->setFixedSize(WindowKit::twipsSize(1335, 375));
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->setPage(new ScriptDialogPage(m_browser));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);

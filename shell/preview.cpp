@@ -2,10 +2,126 @@
 
 #include "shell/programfolder.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QQuickWidget>
-#include <QWebEnginePage>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+
+ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
+{
+    // A page loaded anew starts a new row of dialogs.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        m_inARow = 0;
+        m_stopped = false;
+    });
+}
+
+void ScriptDialogPage::leave()
+{
+    m_stopped = true;
+    if (m_open)
+        m_open->reject();
+}
+
+void ScriptDialogPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    ask(Kind::Alert, securityOrigin, msg, nullptr);
+}
+
+bool ScriptDialogPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    return ask(Kind::Confirm, securityOrigin, msg, nullptr);
+}
+
+bool ScriptDialogPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                                        QString *result)
+{
+    QString text = defaultValue;
+    if (!ask(Kind::Prompt, securityOrigin, msg, &text))
+        return false;
+    *result = text;
+    return true;
+}
+
+bool ScriptDialogPage::ask(Kind kind, const QUrl &origin, const QString &message, QString *text)
+{
+    if (m_stopped || m_open)
+        return false;
+    ++m_inARow;
+    const QPointer<QWidget> view = QWebEngineView::forPage(this);
+    QWidget *window = view ? view->window() : nullptr;
+    auto *dialog = new QDialog(window, Qt::Dialog);
+    dialog->setObjectName(QStringLiteral("ScriptDialog"));
+    dialog->setWindowTitle(origin.host().isEmpty() ? QStringLiteral("Message from the page")
+                                                   : QStringLiteral("Message from %1").arg(origin.host()));
+    // Every window of the program stays the user's, the main window's
+    // menus and editor above all.
+    dialog->setWindowModality(Qt::NonModal);
+    auto *layout = new QVBoxLayout(dialog);
+    // What a page writes is shown as it is, never read as markup.
+    auto *label = new QLabel(message, dialog);
+    label->setObjectName(QStringLiteral("ScriptDialogMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    QLineEdit *field = nullptr;
+    if (kind == Kind::Prompt) {
+        field = new QLineEdit(*text, dialog);
+        field->setObjectName(QStringLiteral("ScriptDialogText"));
+        layout->addWidget(field);
+    }
+    QCheckBox *stop = nullptr;
+    if (m_inARow >= 2) {
+        stop = new QCheckBox(QStringLiteral("Do not let this page open more dialogs"), dialog);
+        stop->setObjectName(QStringLiteral("StopDialogs"));
+        layout->addWidget(stop);
+    }
+    auto *buttons = new QDialogButtonBox(kind == Kind::Alert ? QDialogButtonBox::Ok
+                                                             : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                         dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    if (kind != Kind::Alert)
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    // The page's script waits for the answer; the program goes on meanwhile.
+    QEventLoop wait;
+    connect(dialog, &QDialog::finished, &wait, &QEventLoop::quit);
+    connect(dialog, &QObject::destroyed, &wait, &QEventLoop::quit);
+    m_open = dialog;
+    const QPointer<QDialog> stillThere(dialog);
+    // The window of the view may be closed while the script waits, and the
+    // view with it; the page itself lives on until it has answered.
+    const QPointer<QObject> owner = parent();
+    setParent(nullptr);
+    dialog->show();
+    wait.exec();
+    m_open = nullptr;
+    // A page that its view let go of meanwhile goes once it has answered.
+    if (owner && view && QWebEngineView::forPage(this) == view)
+        setParent(owner);
+    else
+        deleteLater();
+    if (!stillThere)
+        return false;
+    const bool accepted = dialog->result() == QDialog::Accepted;
+    if (stop && stop->isChecked())
+        m_stopped = true;
+    if (field && accepted)
+        *text = field->text();
+    dialog->hide();
+    dialog->deleteLater();
+    return accepted;
+}
 
 Preview::Preview(QWidget *parent) : LazyBrowser(parent)
 {
@@ -20,8 +136,38 @@ Preview::Preview(QWidget *parent) : LazyBrowser(parent)
 
 bool LazyBrowser::hasPage() const
 {
-    // The page the view makes for itself is its child.
-    return findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    // A page the view made for itself is its child.
+    return m_page || findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+QWebEnginePage *LazyBrowser::page() const
+{
+    if (!hasPage()) {
+        auto *self = const_cast<LazyBrowser *>(this);
+        self->m_page = new ScriptDialogPage(self);
+        self->setPage(m_page);
+    }
+    return QWebEngineView::page();
+}
+
+void LazyBrowser::load(const QUrl &url)
+{
+    auto *old = qobject_cast<ScriptDialogPage *>(m_page.data());
+    if (old && (old->dialogsStopped() || old->asking())) {
+        old->leave();
+        m_page = new ScriptDialogPage(this);
+        setPage(m_page);
+        // The old page and its script go before the new page comes; one
+        // that still waits for its dialog to close goes once it has.
+        if (!old->asking())
+            delete old;
+    }
+    page()->load(url);
+}
+
+QUrl LazyBrowser::url() const
+{
+    return hasPage() ? QWebEngineView::url() : QUrl();
 }
 
 // The view tells its page whenever it shows or hides, and makes one to tell
@@ -64,8 +210,12 @@ void Preview::RefreshPreview()
 
 void Preview::ReloadShownPage()
 {
-    if (url().isEmpty())
+    const QUrl shown = url();
+    if (shown.isEmpty())
         RefreshPreview();
+    else if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page());
+             shownPage && (shownPage->dialogsStopped() || shownPage->asking()))
+        load(shown);
     else
         reload();
 }

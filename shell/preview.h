@@ -1,10 +1,57 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+class QDialog;
+
+// A page whose script dialogs (alert, confirm, prompt) never hold the
+// program. Each comes up as a window of its own that leaves every window of
+// the program, the main window's menus and editor above all, to the user;
+// the view's window may even be closed meanwhile. From the second dialog in a row on
+// (in a row: since the page was last loaded) the dialog offers to stop the
+// page's dialogs, as browsers do; a stopped page shows none until it is
+// loaded anew, and its scripts get Cancel for an answer.
+class ScriptDialogPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit ScriptDialogPage(QObject *parent = nullptr);
+
+    // The user stopped the page's dialogs. Its script may be going round
+    // a loop that never lets the page go; such a page is best replaced.
+    bool dialogsStopped() const { return m_stopped; }
+    // A dialog of the page is open; its script waits for the answer.
+    bool asking() const { return !m_open.isNull(); }
+    // The page is being left: a dialog still open is closed (as with
+    // Cancel) and no other comes.
+    void leave();
+
+protected:
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+
+private:
+    enum class Kind { Alert, Confirm, Prompt };
+    // Shows the dialog and waits for it; true for OK. *text: the prompt's
+    // text before and after.
+    bool ask(Kind kind, const QUrl &origin, const QString &message, QString *text);
+
+    int m_inARow = 0;
+    bool m_stopped = false;
+    QPointer<QDialog> m_open;
+};
 
 // A browser that starts the engine with the first page it is sent to, not
 // when it first shows: a window that holds one need not wait for the engine.
+// Its page, made then, is a ScriptDialogPage. Once the user has stopped that
+// page's dialogs, or while one is open, the next page the browser is sent to
+// comes in a page made anew: a script that goes round a loop of dialogs
+// would hold the old one for ever.
 class LazyBrowser : public QWebEngineView
 {
     Q_OBJECT
@@ -13,10 +60,20 @@ public:
 
     // Whether the engine has made a page for the browser yet.
     bool hasPage() const;
+    // The browser's page, made with the first use.
+    QWebEnginePage *page() const;
+    void load(const QUrl &url);
+    // Empty while there is no page: asking makes none.
+    QUrl url() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    // The page made for the browser; it stops being its child while one of
+    // its dialogs is open.
+    QPointer<QWebEnginePage> m_page;
 };
 
 // The preview browser `Pageview`. It never reads the editor: it shows the

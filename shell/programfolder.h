@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QLockFile;
 
@@ -16,6 +17,9 @@ inline const QString WelcomeSwitch = QStringLiteral("Donotshow.tsd");
 // Present while a run uses the folder; left behind by a run that did not end
 // normally.
 inline const QString RunMarker = QStringLiteral("Running.lock");
+// The pages rescued from runs that did not end normally that the user has
+// neither opened nor declined yet.
+inline const QString RescuedList = QStringLiteral("Recovered.tsd");
 } // namespace StateFile
 
 // The files that ship with the program and are only read.
@@ -28,9 +32,15 @@ inline const QString All[] = {ReferencePage, Agreement, Tips};
 
 // The folder that holds the program and its state files. It is the folder of
 // the executable unless TAGSMITH_PROGRAM_FOLDER names another one. When that
-// folder cannot be written, the state files go to the per-user data folder
-// instead and a notice is kept for the user; the files that ship with the
-// program are still read from the program folder itself.
+// folder cannot be written, or when other users could change it (it belongs
+// to another user, or its group or everyone may write to it without the
+// sticky bit), the state files go to the per-user data folder instead and a
+// notice is kept for the user; the files that ship with the program are
+// still read from the program folder itself.
+//
+// The state files are this user's alone: readable by the owner only, never
+// read or written through a link, and a link or anything else that is not
+// this user's own folder where a numbered folder goes is passed over.
 //
 // An installed program is the exception: its executable lies in bin/, shared
 // with every other program, and its shipped files in share/tagsmith/. Its
@@ -62,6 +72,10 @@ public:
     // one run live in the folder this run claimed; the welcome switch is a
     // choice of the user and is shared by every copy of the program.
     static QString statePath(const QString &fileName);
+    // The folder the state files went to at start, and the one this run
+    // claimed (the same, or a numbered folder inside it).
+    static QString sharedStateFolder();
+    static QString ownStateFolder();
     // Full path of a file that ships beside the program.
     static QString shippedPath(const QString &fileName);
 
@@ -70,6 +84,9 @@ public:
     // last good backup.
     static Outcome writeStateFile(const QString &fileName, const QString &text);
     static Outcome writeStateFile(const QString &fileName, const char *data, qsizetype size);
+    // Reads a state file whole; a link, or a file of another user's, is not
+    // read.
+    static Outcome readStateFile(const QString &fileName, QByteArray *bytes);
     // The status-bar line for a state file that could not be written.
     static QString stateFileNotice(const Outcome &outcome);
 
@@ -79,6 +96,24 @@ public:
     // False when neither the program folder nor the per-user folder can be
     // written; relocationNotice() has then said so once for every state file.
     static bool canKeepStateFiles();
+
+    // Another state folder (the shared one or a numbered one) that no
+    // running copy holds, taken for a moment so that what a gone run left
+    // there can be rescued; letting go of the lock frees the folder.
+    struct LeftFolder
+    {
+        QString path;
+        std::unique_ptr<QLockFile> lock;
+        // The marker of a run that is no longer alive was in the folder.
+        bool runDidNotEnd = false;
+    };
+    // A state folder whose lock names another machine that touched it within
+    // the last few minutes: a copy there may still be at work.
+    struct HeldElsewhere
+    {
+        QString path;
+        QString host;
+    };
 
     // What this run found when it claimed its state folder.
     struct Claim
@@ -90,9 +125,19 @@ public:
         // Non-empty when another running copy holds the folder and this run
         // uses a numbered folder of its own; says where.
         QString notice;
+        // The other state folders worth a look: ones left by gone runs, or
+        // still holding pages nobody answered for, and ones that another
+        // machine holds.
+        std::vector<LeftFolder> leftFolders;
+        std::vector<HeldElsewhere> heldElsewhere;
     };
     // Marks the state folder as used by this run. A copy of the program that
     // finds the folder held by another running copy takes the first numbered
-    // subfolder that no running copy holds.
+    // subfolder that no running copy holds. A lock written on another machine
+    // (a folder on a shared disk, a renamed machine) is taken for stale once
+    // it has gone untouched for kForeignLockStaleMs; a running copy touches
+    // its own lock every kTouchLockMs.
     static Claim claimStateFolder();
+    static constexpr int kForeignLockStaleMs = 5 * 60 * 1000;
+    static constexpr int kTouchLockMs = 60 * 1000;
 };

@@ -1,6 +1,7 @@
 #include "shell/prompts.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -10,6 +11,10 @@ QString PromptText(QWidget *parent, const QString &message, const QString &title
     dialog.setObjectName(QStringLiteral("PromptText"));
     dialog.setWindowTitle(title);
     dialog.setLabelText(message);
+    // A message may name a file or an address: shown as it is, never read
+    // as markup.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancel"));
@@ -22,6 +27,7 @@ bool AskYesNo(QWidget *parent, const QString &message, const QString &title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("AskYesNo"));
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -30,5 +36,6 @@ void ShowMessage(QWidget *parent, const QString &message, const QString &title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ShowMessage"));
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

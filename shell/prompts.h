@@ -5,7 +5,8 @@
 class QWidget;
 
 // The program's modal boxes. Each runs its own event loop, so the timers of
-// the main window keep firing while it is open.
+// the main window keep firing while it is open. Messages are plain text: a
+// file name or an address in one is shown as it is, never read as markup.
 
 // A prompt with the message, an edit field, OK and Cancel. Returns the text
 // exactly as typed, or the empty text on Cancel.

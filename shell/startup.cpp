@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <cstdio>
@@ -74,7 +73,7 @@ void MainWindow::startUp()
     WindowKit::Registry::instance().adopt(QLatin1String(WelcomeWindow::kName), new WelcomeWindow(this));
 
     QByteArray switchFile;
-    if (TextFile::readBytes(ProgramFolder::statePath(StateFile::WelcomeSwitch), &switchFile).ok()) {
+    if (ProgramFolder::readStateFile(StateFile::WelcomeSwitch, &switchFile).ok()) {
         if (welcomeWanted(switchFile)) {
             reference();
         } else {
@@ -118,12 +117,17 @@ void MainWindow::claimStateFolder()
     m_lastRunDidNotEnd = claim.lastRunDidNotEnd;
     if (!claim.notice.isEmpty())
         m_notices->keep(QStringLiteral("folder"), claim.notice);
+    // Copies that are gone may have left pages in the other folders; those
+    // folders are free again afterwards.
+    Recovery::rescueOtherFolders(claim, QDateTime::currentDateTime());
 }
 
 void MainWindow::rescueLastRun()
 {
     if (m_lastRunDidNotEnd)
-        m_rescued = Recovery::rescueLeftFiles(QDateTime::currentDateTime());
+        Recovery::rescueLeftFiles(QDateTime::currentDateTime());
+    // Pages of earlier runs that nobody answered for are offered too.
+    m_rescued = Recovery::waiting();
 }
 
 void MainWindow::offerRescuedPage()
@@ -134,24 +138,15 @@ void MainWindow::offerRescuedPage()
 
 void MainWindow::askAboutRescuedPage()
 {
+    // Unanswered, the pages wait for the next start.
     if (m_quitting)
         return;
-    if (AskYesNo(this,
-                 QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?"),
-                 QStringLiteral("Tagsmith"))) {
+    const bool open = AskYesNo(this, Recovery::question(m_rescued), QStringLiteral("Tagsmith"));
+    Recovery::settle();
+    if (open)
         m_documents->openPage(m_rescued.best());
-        return;
-    }
-    const QString page = QDir::toNativeSeparators(m_rescued.page);
-    const QString backup = QDir::toNativeSeparators(m_rescued.backup);
-    QString where;
-    if (page.isEmpty())
-        where = QStringLiteral("The last backup from last time is kept in %1.").arg(backup);
-    else if (backup.isEmpty())
-        where = QStringLiteral("The page from last time is kept in %1.").arg(page);
-    else
-        where = QStringLiteral("The page from last time is kept in %1, its last backup in %2.").arg(page, backup);
-    m_notices->keep(QStringLiteral("recovery"), where);
+    if (const QString where = Recovery::keptNotice(m_rescued, open); !where.isEmpty())
+        m_notices->keep(QStringLiteral("recovery"), where);
 }
 
 void MainWindow::reference()

@@ -1,5 +1,6 @@
 #include "shell/statusnotices.h"
 
+#include "shell/noticelabel.h"
 #include "shell/programfolder.h"
 
 #include <QLabel>
@@ -18,13 +19,14 @@ void StatusNotices::keep(const QString &key, const QString &text)
 {
     QLabel *&label = m_lasting[key];
     if (!label) {
-        label = new QLabel(m_bar);
+        label = new NoticeLabel(m_bar);
         label->setObjectName(QStringLiteral("Notice:") + key);
         // Left of the clock, in the part of the bar that passing messages
         // (a menu entry's tip) do not cover.
         m_bar->insertPermanentWidget(0, label);
     }
     label->setText(text);
+    label->setToolTip(text);
 }
 
 void StatusNotices::drop(const QString &key)

@@ -91,6 +91,46 @@ Outcome writeInPlace(const QString &path, std::initializer_list<Piece> pieces)
     return writeAndClose(file, path, QIODevice::Truncate, pieces);
 }
 
+// Opens the last part of the path as it is, never what a link there names.
+int openNoFollow(const QString &path, int flags, mode_t mode = 0600)
+{
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes the pieces to a file already open, and closes it.
+Outcome writeToDescriptor(int fd, const QString &shownPath, std::initializer_list<Piece> pieces)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(shownPath, file.errorString());
+    }
+    Outcome r = writePieces(file, shownPath, pieces);
+    file.close();
+    if (r.ok() && file.error() != QFile::NoError)
+        return failure(shownPath, file.errorString());
+    return r;
+}
+
+// A file the program may rewrite in place: a plain file of this user's that
+// has no other name, so that writing it changes nothing anywhere else.
+bool isOwnSingleFile(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+Outcome writeNew(const QString &path, std::initializer_list<Piece> pieces)
+{
+    const int fd = openNoFollow(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0)
+        return failure(path, qt_error_string(errno));
+    return writeToDescriptor(fd, path, pieces);
+}
+
 Outcome writeAtomic(const QString &path, std::initializer_list<Piece> pieces)
 {
     const QFileInfo info(path);
@@ -119,15 +159,40 @@ Outcome writeBeside(const QString &path, std::initializer_list<Piece> pieces)
     // a write left there is simply replaced by the next one.
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
-    QFile file(part);
     // Created anew, so that nothing of that name (a link) is followed.
-    Outcome r = writeAndClose(file, path, QIODevice::NewOnly, pieces);
+    const int fd = openNoFollow(part, O_WRONLY | O_CREAT | O_EXCL);
+    Outcome r = fd < 0 ? failure(path, qt_error_string(errno)) : writeToDescriptor(fd, path, pieces);
     // rename() replaces the name itself, a link included, in one step.
     if (r.ok() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
         r = failure(path, qt_error_string(errno));
     if (!r.ok())
         QFile::remove(part);
     return r;
+}
+
+Outcome writePrivate(const QString &path, std::initializer_list<Piece> pieces)
+{
+    // Not blocking: a pipe planted at the name would wait for a reader.
+    const int fd = openNoFollow(path, O_WRONLY | O_CREAT | O_NONBLOCK);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && isOwnSingleFile(st)) {
+        if ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
+            const int why = errno;
+            ::close(fd);
+            return failure(path, qt_error_string(why));
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            const int why = errno;
+            ::close(fd);
+            return failure(path, qt_error_string(why));
+        }
+        return writeToDescriptor(fd, path, pieces);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    // Whatever stands at the name is not written through: the program's
+    // own file takes its place.
+    return writeBeside(path, pieces);
 }
 
 Outcome writeWhole(const QString &path, Mode mode, std::initializer_list<Piece> pieces)
@@ -137,6 +202,10 @@ Outcome writeWhole(const QString &path, Mode mode, std::initializer_list<Piece> 
         return writeAtomic(path, pieces);
     case Mode::Beside:
         return writeBeside(path, pieces);
+    case Mode::Private:
+        return writePrivate(path, pieces);
+    case Mode::New:
+        return writeNew(path, pieces);
     case Mode::InPlace:
         break;
     }
@@ -189,7 +258,7 @@ bool rewriteTail(const QString &path, const Stamp &expected, qsizetype offset, c
 {
     if (expected.size < 0 || offset < 0 || offset > expected.size - 2)
         return false;
-    const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = openNoFollow(path, O_WRONLY);
     if (fd < 0)
         return false;
     struct stat st;
@@ -224,6 +293,66 @@ Outcome readBytes(const QString &path, QByteArray *bytes)
     if (file.error() != QFile::NoError)
         return failure(path, file.errorString());
     return Outcome::done();
+}
+
+Outcome readOwnBytes(const QString &path, QByteArray *bytes)
+{
+    const int fd = openNoFollow(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return failure(path, QStringLiteral("The file does not exist."));
+        if (errno == ELOOP)
+            return failure(path, QStringLiteral("It is a link; Tagsmith reads its own files only."));
+        return failure(path, qt_error_string(errno));
+    }
+    struct stat st;
+    QString why;
+    if (::fstat(fd, &st) != 0)
+        why = qt_error_string(errno);
+    else if (S_ISDIR(st.st_mode))
+        why = QStringLiteral("It is a folder, not a file.");
+    else if (!S_ISREG(st.st_mode))
+        why = QStringLiteral("It is not a regular file.");
+    else if (st.st_uid != ::geteuid())
+        why = QStringLiteral("It belongs to another user; Tagsmith reads its own files only.");
+    if (!why.isEmpty()) {
+        ::close(fd);
+        return failure(path, why);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(path, file.errorString());
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFile::NoError)
+        return failure(path, file.errorString());
+    return Outcome::done();
+}
+
+bool dropClosingLineBreak(const QString &path)
+{
+    const int fd = openNoFollow(path, O_RDWR | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    char last[2];
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size >= 2
+              && ::pread(fd, last, 2, st.st_size - 2) == 2 && last[0] == '\r' && last[1] == '\n'
+              && ::ftruncate(fd, st.st_size - 2) == 0;
+    if (ok) {
+        // The file still tells when its text was last written.
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(fd, times);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool isOwnFile(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 Outcome read(const QString &path, QString *text)

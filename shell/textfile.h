@@ -22,8 +22,18 @@ enum class Mode {
     InPlace,
     // State files that must survive a failed write (the backup copy): written
     // beside the file in the same folder and renamed over the name itself. A
-    // link of that name is replaced, never followed out of the folder.
+    // link of that name is replaced, never followed out of the folder. The
+    // file is readable by its owner only.
     Beside,
+    // The state files rewritten at every keystroke: truncated and written in
+    // place when the name holds a plain file of this user's with no other
+    // name; anything else there (a link, a second name of some file, a file
+    // of another user's) is replaced as Beside does, never written through.
+    // Readable by the owner only.
+    Private,
+    // A file that must not exist yet: created readable by its owner only;
+    // anything of that name, a link included, makes the write fail.
+    New,
 };
 
 // Writes text (UTF-8) + CR LF, replacing the file.
@@ -56,6 +66,16 @@ bool rewriteTail(const QString &path, const Stamp &expected, qsizetype offset, c
 // Reads the whole file as bytes. Fails for a folder, a missing file, anything
 // but a regular file (a pipe, a device), or a file that cannot be opened.
 Outcome readBytes(const QString &path, QByteArray *bytes);
+// The same for the program's own files: fails too for a link, and for a file
+// that belongs to another user.
+Outcome readOwnBytes(const QString &path, QByteArray *bytes);
+// Whether a plain file of this user's, not a link, stands at the path.
+bool isOwnFile(const QString &path);
+
+// Takes back the CR LF that a whole write put at the end of the file, so
+// that it holds the text alone; the file keeps its times. Only a plain file
+// of this user's is changed, and only when it ends with CR LF.
+bool dropClosingLineBreak(const QString &path);
 
 // Reads the whole file and decodes it (see decode()).
 Outcome read(const QString &path, QString *text);

@@ -12,6 +12,11 @@ class QWidget;
 // Page needs. While it waits a modal progress window with a Cancel button
 // comes up (after a short moment, so a quick fetch does not flash one), and
 // the user's input to the other windows is held back; timers keep running.
+// The answer is read on this thread as it arrives, a bounded piece at a
+// time, over a connection of the fetch's own: a hostile server can neither
+// hold the main thread nor fill the memory, and Cancel, the end of the
+// waiting or a refusal closes the connection and lets go of what was read
+// at once.
 class WebFetch
 {
 public:
@@ -34,8 +39,12 @@ public:
     // given up, for every fetch from now on.
     static int idleLimitMs();
     static void setIdleLimitMs(int ms);
-    // Larger bodies are refused rather than filling the memory.
+    // Larger bodies are refused rather than filling the memory; a body of
+    // unknown length is refused the moment it passes the cap.
     static constexpr qint64 kMaxBodyBytes = qint64(64) * 1024 * 1024;
+    // All the header lines of an answer together; a server that sends more
+    // is not sending a page.
+    static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
     static constexpr int kMaxRedirects = 10;
 
     // The body as UTF-8, decoded by the charset of the Content-Type header,

@@ -2,7 +2,6 @@
 
 #include "shell/pagehost.h"
 #include "shell/programfolder.h"
-#include "shell/textfile.h"
 
 namespace OpenBlockFlag {
 
@@ -16,7 +15,7 @@ bool isOpen(const QByteArray &content)
 bool read()
 {
     QByteArray content;
-    if (!TextFile::readBytes(ProgramFolder::statePath(StateFile::OpenBlockFlag), &content).ok())
+    if (!ProgramFolder::readStateFile(StateFile::OpenBlockFlag, &content).ok())
         return false;
     return isOpen(content);
 }

@@ -4,10 +4,83 @@
 #include "tests/support/controls.h"
 #include "tests/support/pageserver.h"
 
+#include <QApplication>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEnginePage>
 
 using namespace TestSupport;
+
+namespace {
+// The dialog a page's script opened, when one shows.
+QDialog *scriptDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("ScriptDialog") && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    }
+    return nullptr;
+}
+
+// What a script dialog showed, and whether the main window took a key
+// while it was open.
+struct Seen
+{
+    QString message;
+    bool offersToStop = false;
+    bool keyTaken = false;
+};
+
+// Answers the script dialogs that come up, one action each, from a timer:
+// the page's script waits for its answer inside the program's event loop,
+// where the test's own code does not run. An action returns whether to
+// answer OK; it may stop the page's dialogs first.
+class ScriptDialogAnswers
+{
+public:
+    using Action = std::function<bool(QDialog *)>;
+    explicit ScriptDialogAnswers(QList<Action> actions) : m_actions(std::move(actions))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QDialog *dialog = scriptDialog();
+            if (!dialog || dialog == m_last || m_next >= m_actions.size())
+                return;
+            m_last = dialog;
+            auto *stop = dialog->findChild<QCheckBox *>(QStringLiteral("StopDialogs"));
+            m_seen.append({dialog->findChild<QLabel *>(QStringLiteral("ScriptDialogMessage"))->text(), stop != nullptr});
+            if (m_actions[m_next++](dialog))
+                dialog->accept();
+        });
+        m_timer.start(20);
+    }
+    bool done() const { return m_next == m_actions.size() && !scriptDialog(); }
+    QList<Seen> &seen() { return m_seen; }
+
+private:
+    QList<Action> m_actions;
+    QTimer m_timer;
+    QPointer<QDialog> m_last;
+    qsizetype m_next = 0;
+    QList<Seen> m_seen;
+};
+
+// Types a key into the main window as the window system delivers it: a
+// window held by a modal one never gets it.
+bool mainWindowTakesAKey(MainWindow *window)
+{
+    SourceEditor *editor = window->editor();
+    const qsizetype before = editor->text().count(QLatin1Char('k'));
+    editor->setFocus();
+    QTest::keyClick(window->windowHandle(), 'k');
+    return editor->text().count(QLatin1Char('k')) == before + 1;
+}
+} // namespace
 
 class PreviewTest : public EditorTestCase
 {
@@ -65,6 +138,115 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 2, 20000);
             QCOMPARE(loaded.last().value(0).toBool(), true);
         }
+    }
+
+    void scriptDialogsNeverHoldTheProgram_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("maximised"); // in the maximised browser rather than the preview
+        QTest::newRow("alerts in the preview") << "for (;;) alert('again')" << false;
+        QTest::newRow("questions in the preview") << "for (;;) confirm('again')" << false;
+        QTest::newRow("prompts in the preview") << "for (;;) prompt('again', 'x')" << false;
+        QTest::newRow("alerts in the maximised browser") << "for (;;) alert('again')" << true;
+    }
+    void scriptDialogsNeverHoldTheProgram()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, maximised);
+        MainWindow *window = m_window.get();
+        bool keyTaken[2] = {false, false};
+        ScriptDialogAnswers answers({[&](QDialog *) {
+                                         keyTaken[0] = mainWindowTakesAKey(window);
+                                         return true;
+                                     },
+                                     [&](QDialog *dialog) {
+                                         keyTaken[1] = mainWindowTakesAKey(window);
+                                         if (auto *stop = dialog->findChild<QCheckBox *>(QStringLiteral("StopDialogs")))
+                                             stop->setChecked(true);
+                                         return true;
+                                     }});
+        setSource(QStringLiteral("<html><script>%1</script></html>").arg(script), 0);
+        if (maximised)
+            m_window->maximizeBrowser();
+        else
+            m_preview->RefreshPreview();
+        QVERIFY(waitFor([&] { return answers.done(); }, 30000));
+        QCOMPARE(answers.seen().size(), 2);
+        QCOMPARE(answers.seen()[0].message, QStringLiteral("again"));
+        QCOMPARE(answers.seen()[1].message, QStringLiteral("again"));
+        // The second one in a row offers to stop them.
+        QCOMPARE(answers.seen()[0].offersToStop, false);
+        QCOMPARE(answers.seen()[1].offersToStop, true);
+        // Meanwhile the main window was the user's.
+        QVERIFY(keyTaken[0]);
+        QVERIFY(keyTaken[1]);
+        // Stopped: no more dialogs, and the program is the user's.
+        QVERIFY(!waitFor([] { return scriptDialog(); }, 1500));
+        QVERIFY(mainWindowTakesAKey(window));
+        // The page's script may go round its loop for ever; the next page
+        // still comes.
+        setSource(QStringLiteral("<html><title>fine</title></html>"), 0);
+        QWebEngineView *browser = m_preview;
+        if (maximised) {
+            openWindow(QStringLiteral("Form35"))->close();
+            QVERIFY(waitFor([] { return !openWindow(QStringLiteral("Form35")); }));
+            m_window->maximizeBrowser();
+            browser = control<QWebEngineView>(openWindow(QStringLiteral("Form35")), QStringLiteral("WebBrowser1"));
+        } else {
+            m_preview->RefreshPreview();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("fine"), 20000);
+    }
+
+    void windowClosedWhileItsPageAsks()
+    {
+        ScriptDialogAnswers answers({[](QDialog *dialog) {
+            dialog->parentWidget()->window()->close();
+            return false;
+        }});
+        setSource(QStringLiteral("<html><script>for (;;) alert('again')</script></html>"), 0);
+        m_window->maximizeBrowser();
+        QVERIFY(waitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitFor([] { return !openWindow(QStringLiteral("Form35")); }));
+        QVERIFY(mainWindowTakesAKey(m_window.get()));
+        // Shown again, the page asks again.
+        ScriptDialogAnswers again({[](QDialog *dialog) {
+            dialog->parentWidget()->window()->close();
+            return false;
+        }});
+        m_window->maximizeBrowser();
+        QVERIFY(waitFor([&] { return again.done(); }, 30000));
+    }
+
+    void pageLoadedAnewMayShowDialogsAgain()
+    {
+        const auto ok = [](QDialog *) { return true; };
+        const auto stop = [](QDialog *dialog) {
+            dialog->findChild<QCheckBox *>(QStringLiteral("StopDialogs"))->setChecked(true);
+            return true;
+        };
+        // Loaded anew while a dialog is open: the dialog goes with the page.
+        Preview *preview = m_preview;
+        const auto reload = [preview](QDialog *) {
+            preview->RefreshPreview();
+            return false;
+        };
+        ScriptDialogAnswers answers({ok, stop, reload, ok, stop});
+        setSource(QStringLiteral("<html><script>alert('one'); alert('two'); alert('three')</script></html>"), 0);
+        m_preview->RefreshPreview();
+        QVERIFY(waitFor([&] { return answers.seen().size() == 2 && !scriptDialog(); }, 30000));
+        QVERIFY(!waitFor([] { return scriptDialog(); }, 1000));
+        // A new row: its first dialog comes without the offer.
+        m_preview->RefreshPreview();
+        QVERIFY(waitFor([&] { return answers.done(); }, 30000));
+        QStringList messages;
+        QList<bool> offers;
+        for (const Seen &seen : answers.seen()) {
+            messages << seen.message;
+            offers << seen.offersToStop;
+        }
+        QCOMPARE(messages, (QStringList{"one", "two", "one", "one", "two"}));
+        QCOMPARE(offers, (QList<bool>{false, true, false, false, true}));
     }
 };
 

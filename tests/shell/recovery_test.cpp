@@ -15,11 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QSysInfo>
 #include <QTimer>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace TestSupport;
 
@@ -36,25 +40,51 @@ QStringList recovered(const QString &folder, const QString &what)
     return QDir(folder).entryList({QStringLiteral("Recovered %1 *.html").arg(what)}, QDir::Files, QDir::Name);
 }
 
+// What the other copy types in the role "type": RECOVERY_TEST_TEXT, or the
+// page below; "\r\n" is typed as the Enter key.
+QString textToType()
+{
+    const QString given = qEnvironmentVariable("RECOVERY_TEST_TEXT");
+    return given.isEmpty() ? QStringLiteral("<body><p>typed before the end</p>\r\n<b>last words</b>") : given;
+}
+
 // The other copy: starts as the program does, in the program folder of the
 // environment. "type" types into the page and has the backup written too,
 // "run" only starts; each then says "ready" with its page and waits to be
 // killed or closed. "end" types, says "ready" and ends at once, as
-// declining the agreement does.
+// declining the agreement does. "ask" waits for the question about a page
+// left behind and says "ready" with its text, leaving it open.
 int runCopy(const QByteArray &role)
 {
     ProgramFolder::init();
     MainWindow window;
     QObject::connect(&window, &MainWindow::programEnds, qApp, [] { QCoreApplication::exit(0); });
     window.startUp();
+    if (role == "ask") {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("AskYesNo"))
+                return;
+            watch.stop();
+            const QByteArray text = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text().toUtf8();
+            std::printf("ready %s\n", text.toBase64().constData());
+            std::fflush(stdout);
+        });
+        watch.start(20);
+        return QCoreApplication::exec();
+    }
     if (!waitFor([&] { return window.isEnabled(); }))
         return 2;
     SourceEditor *editor = window.editor();
     if (role == "type" || role == "end") {
         editor->setFocus();
-        QTest::keyClicks(editor, QStringLiteral("<body><p>typed before the end</p>"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTest::keyClicks(editor, QStringLiteral("<b>last words</b>"));
+        const QStringList lines = textToType().split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClicks(editor, lines[i]);
+        }
         // The backup follows at once rather than after half a minute.
         window.findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(20);
         const QString backup = ProgramFolder::statePath(kBackup);
@@ -70,11 +100,13 @@ int runCopy(const QByteArray &role)
 
 // Starts the other copy in the folder and waits until it is ready; gives
 // its page.
-QByteArray startCopy(QProcess &copy, const QString &folder, const char *role)
+QByteArray startCopy(QProcess &copy, const QString &folder, const char *role, const QString &text = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAGSMITH_PROGRAM_FOLDER"), folder);
     env.insert(QString::fromLatin1(kRole), QString::fromLatin1(role));
+    if (!text.isEmpty())
+        env.insert(QStringLiteral("RECOVERY_TEST_TEXT"), text);
     copy.setProcessEnvironment(env);
     copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     copy.start(QCoreApplication::applicationFilePath(), {});
@@ -96,6 +128,35 @@ void stopCopy(QProcess &copy)
     copy.kill();
     copy.waitForFinished(10000);
 }
+
+// Sets a file's times to that many seconds ago, the file itself and not
+// what a link names.
+bool age(const QString &path, int seconds)
+{
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = then.toSecsSinceEpoch();
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+qint64 secondsSinceChange(const QString &path)
+{
+    return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime());
+}
+
+// The question asked when other pages are waiting too: it begins as the
+// plain one and names each of them on a line of its own.
+QStringList namedInQuestion(const QString &question)
+{
+    QStringList lines = question.split(QLatin1Char('\n'));
+    QStringList named;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('/')))
+            named << line;
+    }
+    return named;
+}
 } // namespace
 
 class RecoveryTest : public QObject
@@ -116,12 +177,23 @@ class RecoveryTest : public QObject
 
     // Leaves what a killed run leaves: its marker, its preview copy and its
     // backup, both holding the page it had typed; gives that page.
-    QByteArray killedWhileTyping()
+    QByteArray killedWhileTyping(const QString &text = QString())
     {
         QProcess copy;
-        const QByteArray page = startCopy(copy, m_folder->path(), "type");
+        const QByteArray page = startCopy(copy, m_folder->path(), "type", text);
         stopCopy(copy);
         return page;
+    }
+
+    // Starts the program here and answers the question about the pages left
+    // behind; gives its text.
+    QString startAndAnswer(const QString &answer)
+    {
+        start();
+        ModalAnswers answers({pressButton(answer)});
+        if (!waitFor([&] { return answers.allAnswered(); }))
+            return QStringLiteral("<no question>");
+        return answers.texts().value(0);
     }
 
     // Quits the program as the user does, answering No to saving.
@@ -151,16 +223,19 @@ private slots:
     {
         QTest::addColumn<bool>("welcome"); // the welcome window comes up first
         QTest::addColumn<bool>("open");    // the answer to the question
-        QTest::newRow("opened") << false << true;
-        QTest::newRow("kept aside") << false << false;
-        QTest::newRow("asked once the welcome window has closed") << true << true;
+        QTest::addColumn<QString>("text"); // typed before the kill; empty: the usual page
+        QTest::newRow("opened") << false << true << QString();
+        QTest::newRow("kept aside") << false << false << QString();
+        QTest::newRow("asked once the welcome window has closed") << true << true << QString();
+        QTest::newRow("page ending in a line break") << false << true << "<p>one</p>\r\n<p>two</p>\r\n";
     }
     void killedRunIsOfferedAtTheNextStart()
     {
         QFETCH(bool, welcome);
         QFETCH(bool, open);
-        const QByteArray typed = killedWhileTyping();
-        QVERIFY(typed.contains("last words"));
+        QFETCH(QString, text);
+        const QByteArray typed = killedWhileTyping(text);
+        QVERIFY(typed.startsWith("<html>") && typed.size() > 6);
         QVERIFY(QFileInfo::exists(file(kMarker)));
         QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n");
         if (welcome)
@@ -174,8 +249,9 @@ private slots:
         QCOMPARE(backups.size(), 1);
         const QString page = file(pages.first());
         QVERIFY2(pages.first().contains(QDate::currentDate().toString(Qt::ISODate)), qPrintable(pages.first()));
-        QCOMPARE(fileBytes(page), typed + "\r\n");
-        QCOMPARE(fileBytes(file(backups.first())), typed + "\r\n");
+        // The page as it was at the kill, byte for byte.
+        QCOMPARE(fileBytes(page), typed);
+        QCOMPARE(fileBytes(file(backups.first())), typed);
         QCOMPARE(fileBytes(file(kCopy)), QByteArray("<html>\r\n"));
         QCOMPARE(m_window->editor()->text(), QStringLiteral("<html>"));
 
@@ -192,9 +268,8 @@ private slots:
         QCOMPARE(answers.titles(), QStringList{QStringLiteral("Tagsmith")});
         QCOMPARE(answers.texts(), QStringList{kQuestion});
         if (open) {
-            // As Open takes a file: whole, with the line break behind it.
-            QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
-            QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n\r\n");
+            QCOMPARE(m_window->editor()->sourceBytes(), typed);
+            QCOMPARE(fileBytes(file(kCopy)), typed + "\r\n");
             QTRY_COMPARE_WITH_TIMEOUT(m_window->preview()->url(), Preview::previewCopyUrl(), 20000);
             QCOMPARE(m_window->notices()->text(QStringLiteral("recovery")), QString());
         } else {
@@ -202,7 +277,7 @@ private slots:
             const QString where = m_window->notices()->text(QStringLiteral("recovery"));
             QVERIFY2(where.contains(QDir::toNativeSeparators(page)), qPrintable(where));
         }
-        QCOMPARE(fileBytes(page), typed + "\r\n"); // the file stays either way
+        QCOMPARE(fileBytes(page), typed); // the file stays either way
 
         // This run ends normally: the next start asks nothing.
         quit();
@@ -224,7 +299,7 @@ private slots:
         ModalAnswers answers({pressButton(QStringLiteral("&Yes"))});
         QVERIFY(waitFor([&] { return answers.allAnswered(); }));
         QCOMPARE(answers.texts(), QStringList{kQuestion});
-        QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
+        QCOMPARE(m_window->editor()->sourceBytes(), typed);
     }
 
     void onlyTheBackupLeft()
@@ -239,7 +314,7 @@ private slots:
         QCOMPARE(backups.size(), 1);
         ModalAnswers answers({pressButton(QStringLiteral("&Yes"))});
         QVERIFY(waitFor([&] { return answers.allAnswered(); }));
-        QCOMPARE(m_window->editor()->sourceBytes(), typed + "\r\n");
+        QCOMPARE(m_window->editor()->sourceBytes(), typed);
     }
 
     void nothingToOffer_data()
@@ -339,6 +414,148 @@ private slots:
         ModalAnswers answers({pressButton(QStringLiteral("&No"))});
         QVERIFY(waitFor([&] { return answers.allAnswered(); }));
         QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")).size(), 1);
+    }
+
+    void secondCrashDuringTheQuestion_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("opened at the third start") << true;
+        QTest::newRow("kept aside at the third start") << false;
+    }
+    void secondCrashDuringTheQuestion()
+    {
+        QFETCH(bool, open);
+        const QByteArray typed = killedWhileTyping();
+        // The second start is killed while it asks about the page.
+        QProcess second;
+        QCOMPARE(startCopy(second, m_folder->path(), "ask"), kQuestion.toUtf8());
+        stopCopy(second);
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")).size(), 1);
+
+        // The third start offers the page typed before the first kill, as
+        // the first question did; nothing else is waiting.
+        QCOMPARE(startAndAnswer(open ? QStringLiteral("&Yes") : QStringLiteral("&No")), kQuestion);
+        const QStringList pages = recovered(m_folder->path(), QStringLiteral("page"));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(fileBytes(file(pages.first())), typed);
+        if (open) {
+            QCOMPARE(m_window->editor()->sourceBytes(), typed);
+        } else {
+            QCOMPARE(m_window->editor()->text(), QStringLiteral("<html>"));
+            const QString where = m_window->notices()->text(QStringLiteral("recovery"));
+            QVERIFY2(where.contains(QDir::toNativeSeparators(file(pages.first()))), qPrintable(where));
+        }
+        // Answered: the next start asks nothing.
+        quit();
+        start();
+        QTest::qWait(300);
+        QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")), pages);
+    }
+
+    void everyPageLeftIsOfferedMostTextFirst()
+    {
+        // A first copy types a little and a second one, in its own folder,
+        // types more; both are killed.
+        QProcess first;
+        const QByteArray little = startCopy(first, m_folder->path(), "type", QStringLiteral("<p>little</p>"));
+        QVERIFY(!little.isEmpty());
+        QProcess second;
+        const QByteArray more =
+            startCopy(second, m_folder->path(), "type", QStringLiteral("<p>a good deal more text</p>\r\n<p>here</p>"));
+        QVERIFY(more.size() > little.size());
+        stopCopy(second);
+        stopCopy(first);
+
+        // A start offers both, whichever folder each was left in, and is
+        // killed while it asks.
+        QProcess third;
+        const QString asked = QString::fromUtf8(startCopy(third, m_folder->path(), "ask"));
+        stopCopy(third);
+        QVERIFY2(asked.startsWith(kQuestion), qPrintable(asked));
+        const QString littlePage = file(recovered(m_folder->path(), QStringLiteral("page")).value(0));
+        const QString morePage = file(QStringLiteral("2/") + recovered(file(QStringLiteral("2")), QStringLiteral("page")).value(0));
+        QCOMPARE(fileBytes(littlePage), little);
+        QCOMPARE(fileBytes(morePage), more);
+        // The page with more text is the one offered; the other is named.
+        QVERIFY2(namedInQuestion(asked).contains(QDir::toNativeSeparators(littlePage)), qPrintable(asked));
+        QVERIFY2(!namedInQuestion(asked).contains(QDir::toNativeSeparators(morePage)), qPrintable(asked));
+
+        // The next start still offers both, in the same way.
+        QCOMPARE(startAndAnswer(QStringLiteral("&Yes")), asked);
+        QCOMPARE(m_window->editor()->sourceBytes(), more);
+        const QString where = m_window->notices()->text(QStringLiteral("recovery"));
+        QVERIFY2(where.contains(QDir::toNativeSeparators(littlePage)), qPrintable(where));
+    }
+
+    void crashedSecondCopyIsOfferedToAnyStart()
+    {
+        QProcess first;
+        QVERIFY(!startCopy(first, m_folder->path(), "run").isEmpty());
+        QProcess second;
+        const QByteArray typed = startCopy(second, m_folder->path(), "type");
+        stopCopy(second);
+        stopCopy(first);
+        // This start takes the shared folder and finds the second copy's
+        // page in the numbered one.
+        QCOMPARE(startAndAnswer(QStringLiteral("&Yes")), kQuestion);
+        QCOMPARE(ProgramFolder::statePath(kCopy), file(kCopy));
+        QCOMPARE(m_window->editor()->sourceBytes(), typed);
+        // The numbered folder is free again.
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("2/") + kMarker)));
+    }
+
+    void lockOfAnotherMachine_data()
+    {
+        QTest::addColumn<int>("untouchedFor"); // seconds since the other machine touched its lock
+        QTest::addColumn<bool>("taken");       // this start takes the folder
+        QTest::newRow("untouched for ten minutes") << 600 << true;
+        QTest::newRow("touched a moment ago") << 0 << false;
+    }
+    void lockOfAnotherMachine()
+    {
+        QFETCH(int, untouchedFor);
+        QFETCH(bool, taken);
+        // A lock as the program writes it, from a machine of another name.
+        const QByteArray page = "<html><p>written on another machine</p>";
+        m_folder->write(kMarker, "4242\ntagsmith\nelsewhere.example\n");
+        m_folder->write(kCopy, page + "\r\n");
+        QVERIFY(age(file(kMarker), untouchedFor));
+
+        QCOMPARE(startAndAnswer(QStringLiteral("&Yes")), kQuestion);
+        QCOMPARE(m_window->editor()->sourceBytes(), page);
+        const QString notice = m_window->notices()->text(QStringLiteral("folder"));
+        if (taken) {
+            QCOMPARE(ProgramFolder::statePath(kCopy), file(kCopy));
+            QCOMPARE(notice, QString());
+        } else {
+            // The other machine may still be at work: its files stay, and
+            // this copy works in a folder of its own.
+            QCOMPARE(ProgramFolder::statePath(kCopy), file(QStringLiteral("2/") + kCopy));
+            QCOMPARE(fileBytes(file(kCopy)), page + "\r\n");
+            QVERIFY2(notice.contains(QStringLiteral("elsewhere.example")), qPrintable(notice));
+            QVERIFY2(!notice.contains(QStringLiteral("Another copy of Tagsmith is using")), qPrintable(notice));
+        }
+    }
+
+    void runningCopyKeepsItsFolderHowEverOld()
+    {
+        QProcess first;
+        QVERIFY(!startCopy(first, m_folder->path(), "run").isEmpty());
+        QVERIFY(age(file(kMarker), 3600));
+        start();
+        QCOMPARE(ProgramFolder::statePath(kCopy), file(QStringLiteral("2/") + kCopy));
+        QVERIFY(m_window->notices()->text(QStringLiteral("folder")).contains(QStringLiteral("Another copy of Tagsmith is using")));
+        stopCopy(first);
+    }
+
+    void runKeepsItsLockFresh()
+    {
+        start();
+        QVERIFY(age(file(kMarker), 3600));
+        auto *touch = qApp->findChild<QTimer *>(QStringLiteral("RunMarkerTouch"));
+        QVERIFY(touch && touch->isActive());
+        touch->setInterval(20);
+        QVERIFY(waitFor([&] { return secondsSinceChange(file(kMarker)) < 60; }));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "shell/sourceeditor.h"
 #include "shell/windowkit.h"
 #include "tests/support/fixture.h"
+#include "tests/support/smalldisk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -490,7 +491,17 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(QString, reason);
-        const QString copy = m_folder->file(QStringLiteral("tempfile.tsd"));
+        // A full disk is a small one of its own; a link to /dev/full would
+        // not do, as the program never writes through a link.
+        SmallDisk disk;
+        if (how == QLatin1String("full")) {
+            SKIP_UNLESS_MOUNTED(disk);
+            m_window.reset();
+            qputenv("TAGSMITH_PROGRAM_FOLDER", disk.path().toUtf8());
+            ProgramFolder::init();
+            reopenWindow();
+        }
+        const QString copy = ProgramFolder::statePath(QStringLiteral("tempfile.tsd"));
         const QString notice = QStringLiteral("Notice:tempfile.tsd");
         auto *status = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
         m_editor->SetSourceText(QStringLiteral("<html>"));
@@ -498,7 +509,7 @@ private slots:
             QVERIFY(QDir(m_folder->path()).removeRecursively());
         } else {
             QFile::remove(copy);
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), copy));
+            QVERIFY(disk.fill(0) >= 0);
         }
         m_editor->setCaretSelection(6, 0);
         m_editor->setFocus();
@@ -524,11 +535,12 @@ private slots:
         if (how == QLatin1String("removed"))
             QVERIFY(QDir().mkpath(m_folder->path()));
         else
-            QVERIFY(QFile::remove(copy));
+            QVERIFY(disk.fill(1 << 20) > 0);
         QTest::keyClicks(m_editor, QStringLiteral("y"));
-        QCOMPARE(previewCopy(), QByteArray("<html><p>xy\r\n"));
+        QCOMPARE(fileBytes(copy), QByteArray("<html><p>xy\r\n"));
         QVERIFY(!status->findChild<QLabel *>(notice));
         QCOMPARE(m_window->notices()->text(QStringLiteral("tempfile.tsd")), QString());
+        m_window.reset(); // before its disk goes
     }
 
     void backupNoticeStaysUntilABackupIsWritten()

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 using TextFile::Mode;
@@ -74,6 +75,8 @@ private slots:
             << Mode::Beside << 40000 << qint64(8192) << shortWrite.arg(40002) << true;
         QTest::newRow("in place, page larger than the room")
             << Mode::InPlace << 40000 << qint64(8192) << shortWrite.arg(40002) << false;
+        QTest::newRow("private, page larger than the room")
+            << Mode::Private << 40000 << qint64(8192) << shortWrite.arg(40002) << false;
     }
     void writesOnAFullDisk()
     {
@@ -146,31 +149,74 @@ private slots:
         QCOMPARE(fileBytes(real), QByteArray("<p>new</p>\r\n"));
     }
 
-    void besideReplacesALinkNotWhatItPointsTo_data()
+    void stateWriteReplacesALinkNotWhatItPointsTo_data()
     {
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("file outside the folder") << "file";
-        QTest::newRow("device") << "device";
-        QTest::newRow("named pipe") << "fifo";
-        QTest::newRow("folder") << "folder";
+        QTest::addColumn<bool>("hardLink"); // a second name of the thing, not a link to it
+        for (const Mode mode : {Mode::Beside, Mode::Private}) {
+            const char *name = mode == Mode::Beside ? "beside" : "private";
+            QTest::addRow("%s, file outside the folder", name) << mode << "file" << false;
+            QTest::addRow("%s, device", name) << mode << "device" << false;
+            QTest::addRow("%s, named pipe", name) << mode << "fifo" << false;
+            QTest::addRow("%s, folder", name) << mode << "folder" << false;
+            QTest::addRow("%s, second name of a file outside", name) << mode << "file" << true;
+        }
     }
-    void besideReplacesALinkNotWhatItPointsTo()
+    void stateWriteReplacesALinkNotWhatItPointsTo()
     {
+        QFETCH(Mode, mode);
         QFETCH(QString, kind);
+        QFETCH(bool, hardLink);
         QTemporaryDir state;
-        QTemporaryDir outside;
+        QTemporaryDir outside(state.filePath(QStringLiteral("outside-XXXXXX")));
         const QString thing = outside.filePath(QStringLiteral("thing"));
         if (!make(kind, thing))
             QSKIP("only root can make a device node");
-        const QString backup = state.filePath(QStringLiteral("Backupsave.tsd"));
-        QVERIFY(QFile::link(thing, backup));
-        QVERIFY(TextFile::write(backup, QStringLiteral("<html>typed"), Mode::Beside).ok());
-        QCOMPARE(kindAt(backup), QStringLiteral("file"));
-        QCOMPARE(fileBytes(backup), QByteArray("<html>typed\r\n"));
+        const QString stateFile = state.filePath(QStringLiteral("Backupsave.tsd"));
+        QVERIFY(hardLink ? ::link(QFile::encodeName(thing).constData(), QFile::encodeName(stateFile).constData()) == 0
+                         : QFile::link(thing, stateFile));
+        QVERIFY(TextFile::write(stateFile, QStringLiteral("<html>typed"), mode).ok());
+        QCOMPARE(kindAt(stateFile), QStringLiteral("file"));
+        QCOMPARE(fileBytes(stateFile), QByteArray("<html>typed\r\n"));
+        // Readable by the owner alone.
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(stateFile).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
         QCOMPARE(kindAt(thing), kind);
         if (kind == QLatin1String("file"))
             QCOMPARE(fileBytes(thing), QByteArray("outside\r\n"));
-        QCOMPARE(folderEntries(state.path()), QStringList{QStringLiteral("Backupsave.tsd")});
+        QCOMPARE(folderEntries(state.path()).size(), 2); // the state file and the outside folder
+    }
+
+    void readOwnBytesTakesOnlyAPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<QString>("reason"); // empty: read
+        QTest::newRow("file") << "file" << false << "";
+        QTest::newRow("file through a link") << "file" << true << "It is a link";
+        QTest::newRow("named pipe") << "fifo" << false << "It is not a regular file.";
+        QTest::newRow("folder") << "folder" << false << "It is a folder, not a file.";
+        QTest::newRow("missing") << "none" << false << "The file does not exist.";
+    }
+    void readOwnBytesTakesOnlyAPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, throughLink);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString thing = dir.filePath(QStringLiteral("thing"));
+        if (kind != QLatin1String("none"))
+            QVERIFY(make(kind, thing));
+        const QString path = throughLink ? dir.filePath(QStringLiteral("TempKill.tsd")) : thing;
+        if (throughLink)
+            QVERIFY(QFile::link(thing, path));
+        QByteArray bytes;
+        const Outcome read = TextFile::readOwnBytes(path, &bytes);
+        QCOMPARE(read.ok(), reason.isEmpty());
+        QVERIFY2(reason.isEmpty() ? read.reason().isEmpty() : read.reason().startsWith(reason), qPrintable(read.reason()));
+        QCOMPARE(bytes, reason.isEmpty() ? QByteArray("outside\r\n") : QByteArray());
     }
 
     void besideReplacesAWholeFileAndWhatAnEndedRunLeft()
@@ -196,6 +242,7 @@ private slots:
         QTest::newRow("atomic") << Mode::Atomic;
         QTest::newRow("beside") << Mode::Beside;
         QTest::newRow("in place") << Mode::InPlace;
+        QTest::newRow("private") << Mode::Private;
     }
     void writesIntoAReadOnlyDisk()
     {

@@ -15,6 +15,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <QWebEnginePage>
 
 using namespace TestSupport;
@@ -29,12 +31,64 @@ quint16 closedPort()
     return probe.serverPort();
 }
 
+// Writes the piece to the socket again and again, as fast as the other side
+// reads, until it goes: a server that never ends its answer.
+void keepSending(QTcpSocket *socket, const QByteArray &piece)
+{
+    const auto feed = [socket, piece] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+            socket->write(piece);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+    feed();
+}
+
+// The most memory this process has held at once since the last reset, in
+// bytes; -1 when the system does not tell.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace
 
 class WebFetchTest : public EditorTestCase
 {
     Q_OBJECT
     PageServer m_server;
+
+    // Opens the address through Open From Web Page; gives the message it
+    // ends with (empty when the page opened). The progress window, when it
+    // comes, is cancelled if `cancel` is set.
+    QString openFromWeb(const QString &typed, bool cancel = false)
+    {
+        QStringList messages;
+        const Action whicheverComes = [&](QWidget *modal) {
+            if (qobject_cast<QProgressDialog *>(modal)) {
+                if (cancel)
+                    pressButton(QStringLiteral("Cancel"))(modal);
+                return;
+            }
+            messages << qobject_cast<QMessageBox *>(modal)->text();
+            pressButton(QStringLiteral("OK"))(modal);
+        };
+        ModalAnswers answers({typeAndOk(address(typed)), whicheverComes, whicheverComes}, 120000);
+        m_window->documents()->openFromWebPage();
+        return messages.join(QLatin1Char('|'));
+    }
 
     QString address(QString text) const
     {
@@ -93,6 +147,29 @@ private slots:
         m_server.add("/compressed-anyway",
                      PageServer::reply("200 OK", "Content-Encoding: deflate\r\n", deflated));
         m_server.add("/broken-compression", PageServer::reply("200 OK", "Content-Encoding: deflate\r\n", "abcdefghij"));
+        m_server.add("/chunked", [](QTcpSocket *socket, const QByteArray &) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "5;name=value\r\n<p>on\r\n"
+                          "7\r\ne</p><p\r\n"
+                          "9\r\n>two</p>\n\r\n"
+                          "0\r\nX-Trailer: yes\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+        // Headers that never end.
+        m_server.add("/endless-headers", [](QTcpSocket *socket, const QByteArray &) {
+            socket->write("HTTP/1.1 200 OK\r\n");
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write("X-Filler: " + QByteArray(1000, 'a') + "\r\n");
+            });
+            timer->start(1);
+        });
+        // A body with no length that never ends, as fast as it is read.
+        m_server.add("/chunked-endless", [](QTcpSocket *socket, const QByteArray &) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n");
+            keepSending(socket, "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n");
+        });
     }
 
     void init()
@@ -217,6 +294,12 @@ private slots:
         QTest::newRow("stalled after the headers")
             << "http://127.0.0.1:%PORT%/stall-after-headers" << 2000 << "wait" << QByteArray() << "sent nothing";
         QTest::newRow("cancelled") << "http://127.0.0.1:%PORT%/stall" << idle << "cancel" << QByteArray() << "cancelled";
+        QTest::newRow("chunked page") << "http://127.0.0.1:%PORT%/chunked" << idle << "" << QByteArray("<p>one</p><p>two</p>\n")
+                                      << "";
+        QTest::newRow("endless headers") << "http://127.0.0.1:%PORT%/endless-headers" << 2000 << "" << QByteArray()
+                                         << "sent more than 64 KiB of headers";
+        QTest::newRow("endless body without a length") << "http://127.0.0.1:%PORT%/chunked-endless" << idle << ""
+                                                       << QByteArray() << "larger than 64 MiB";
     }
     void openFromWebPage()
     {
@@ -277,6 +360,69 @@ private slots:
         QString error;
         QTRY_COMPARE_WITH_TIMEOUT(m_preview->page()->requestedUrl().adjusted(QUrl::StripTrailingSlash),
                                   WebFetch::addressToUrl(typed, &error).adjusted(QUrl::StripTrailingSlash), 20000);
+    }
+
+    void endlessHeadersEndWithTheConnectionClosed_data()
+    {
+        QTest::addColumn<int>("everyMs"); // a header line of a kilobyte this often; 0: as fast as it is read
+        QTest::addColumn<QString>("reason"); // the progress window, when it comes, is cancelled
+        QTest::newRow("as fast as read: the cap") << 0 << "sent more than 64 KiB of headers";
+        QTest::newRow("slowly: cancelled") << 50 << "The transfer was cancelled.";
+    }
+    void endlessHeadersEndWithTheConnectionClosed()
+    {
+        QFETCH(int, everyMs);
+        QFETCH(QString, reason);
+        // Headers that never end, from a server that does not wait for
+        // this program's main thread.
+        std::atomic<bool> connected = false;
+        PageServerThread server([&](PageServer &pages) {
+            pages.add("/endless-headers", [&](QTcpSocket *socket, const QByteArray &) {
+                connected = true;
+                QObject::connect(socket, &QTcpSocket::disconnected, [&] { connected = false; });
+                socket->write("HTTP/1.1 200 OK\r\n");
+                const QByteArray line = "X-Filler: " + QByteArray(1000, 'a') + "\r\n";
+                if (everyMs == 0) {
+                    keepSending(socket, line);
+                    return;
+                }
+                auto *timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket, line] { socket->write(line); });
+                timer->start(everyMs);
+            });
+        });
+        QVERIFY(waitFor([&] { return server.port() != 0; }));
+        const QString page = QStringLiteral("http://127.0.0.1:%1/endless-headers").arg(server.port());
+        const QString message = openFromWeb(page, true);
+        QVERIFY2(message.startsWith(QStringLiteral("Could not open the web page %1.\n").arg(page)), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        // The server sees its connection closed, and stops sending.
+        QVERIFY(waitFor([&] { return !connected; }));
+    }
+
+    void bodyWithoutLengthIsHeldNoLargerThanTheCap()
+    {
+        PageServerThread server([](PageServer &pages) {
+            pages.add("/chunked-endless", [](QTcpSocket *socket, const QByteArray &) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n");
+                keepSending(socket, "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n");
+            });
+        });
+        QVERIFY(waitFor([&] { return server.port() != 0; }));
+        if (!resetPeakMemory() || peakMemory() < 0)
+            QSKIP("this system does not tell the peak memory of a process");
+        const qint64 before = peakMemory();
+        const QString page = QStringLiteral("http://127.0.0.1:%1/chunked-endless").arg(server.port());
+        QCOMPARE(openFromWeb(page),
+                 QStringLiteral("Could not open the web page %1.\nThe page is larger than 64 MiB and was not opened.")
+                     .arg(page));
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the address sanitizer keeps freed memory aside; the peak says nothing here");
+#endif
+        const qint64 grown = peakMemory() - before;
+        qInfo("peak growth while refusing the page: %lld MiB", grown >> 20);
+        QVERIFY2(grown < WebFetch::kMaxBodyBytes * 3 / 2,
+                 qPrintable(QStringLiteral("the process grew by %1 MiB at its peak").arg(grown >> 20)));
     }
 
     void cancelledOrEmptyPromptDoesNothing_data()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -72,6 +74,35 @@ private:
     QHash<QString, Page> m_pages;
     QHash<QString, int> m_hits;
     int m_requests = 0;
+};
+
+// A PageServer in a thread of its own, as a server on another machine is: it
+// goes on sending while the program's main thread is busy. Its pages run in
+// that thread; the setup adds them there.
+class PageServerThread : public QThread
+{
+public:
+    explicit PageServerThread(std::function<void(PageServer &)> setup) : m_setup(std::move(setup)) { start(); }
+    ~PageServerThread() override
+    {
+        quit();
+        wait();
+    }
+    // 0 until the server listens.
+    quint16 port() const { return m_port; }
+
+protected:
+    void run() override
+    {
+        PageServer server;
+        m_setup(server);
+        m_port = server.port();
+        exec();
+    }
+
+private:
+    std::function<void(PageServer &)> m_setup;
+    std::atomic<quint16> m_port{0};
 };
 
 } // namespace TestSupport
