@@ -2,6 +2,7 @@
 
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
+#include "shell/editorcompletion.h"
 #include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
 #include "shell/preview.h"
@@ -67,6 +68,7 @@ void MainWindow::buildLayout()
     m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_editor->setAccessibleName(QStringLiteral("HTML source"));
     m_copies = new SourceCopies(m_editor);
+    m_completion = new EditorCompletion(m_editor);
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "

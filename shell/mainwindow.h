@@ -10,6 +10,7 @@
 #include <memory>
 
 class DocumentCommands;
+class EditorCompletion;
 class Preview;
 class QCloseEvent;
 class QLabel;
@@ -36,6 +37,8 @@ public:
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
     SourceCopies *copies() const { return m_copies; }
+    // Tag completion in the editor.
+    EditorCompletion *completion() const { return m_completion; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -109,6 +112,7 @@ private:
 
     SourceEditor *m_editor = nullptr;
     SourceCopies *m_copies = nullptr;
+    EditorCompletion *m_completion = nullptr;
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;
