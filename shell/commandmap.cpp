@@ -55,6 +55,8 @@ const std::vector<MenuEntry> &menus()
             {"&Redo", MenuName::mnuredo, ctrl(Qt::Key_Y), {}},
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
+            {"Check &Spelling As You Type", MenuName::mnuspelling, {}, {}, false,
+             Remembered{"Check Spelling As You Type", true}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

@@ -19,6 +19,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class SourceCopies;
+class SpellingMarks;
 class StatusClock;
 class StatusNotices;
 class SourceEditor;
@@ -37,8 +38,9 @@ public:
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
     SourceCopies *copies() const { return m_copies; }
-    // Tag completion in the editor.
+    // The editor's writing comforts.
     EditorCompletion *completion() const { return m_completion; }
+    SpellingMarks *spelling() const { return m_spelling; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -113,6 +115,7 @@ private:
     SourceEditor *m_editor = nullptr;
     SourceCopies *m_copies = nullptr;
     EditorCompletion *m_completion = nullptr;
+    SpellingMarks *m_spelling = nullptr;
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;
