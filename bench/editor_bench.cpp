@@ -1,10 +1,13 @@
 // How fast the source editor takes a keystroke and a whole page, the preview
 // copy written each time, against a plain write of as many bytes to the same
-// folder in the same run.
+// folder in the same run; and a keystroke with tag completion and spelling
+// as you type attached against one without them.
 #include "shell/application.h"
+#include "shell/editorcompletion.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
+#include "shell/spellingmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,27 @@
 namespace {
 QTemporaryDir *g_folder = nullptr;
 SourceEditor *g_editor = nullptr;
+EditorCompletion *g_completion = nullptr;
+SpellingMarks *g_spelling = nullptr;
+
+// Attaches completion and spelling to the editor, as the main window does,
+// or takes them off.
+void setComforts(bool on)
+{
+    if (on && !g_completion) {
+        g_completion = new EditorCompletion(g_editor);
+        g_spelling = new SpellingMarks(g_editor, [](const QString &) {});
+        Spelling::Speller::Setup setup;
+        setup.locale = QLocale(QStringLiteral("en_US"));
+        setup.myWordsFile = g_folder->filePath(QStringLiteral("mywords.txt"));
+        g_spelling->setSpellerSetup(setup);
+    } else if (!on && g_completion) {
+        delete g_completion;
+        delete g_spelling;
+        g_completion = nullptr;
+        g_spelling = nullptr;
+    }
+}
 
 // A page of ordinary HTML lines of about the given size.
 QByteArray generatedPage(qsizetype bytes)
@@ -68,7 +92,17 @@ void BM_InsertAtCaret(benchmark::State &state)
 
 void BM_TypedKey(benchmark::State &state)
 {
+    setComforts(state.range(1) != 0);
     loadPage(state.range(0));
+    // The page has been checked once, as after the pause that follows its
+    // coming in; the keys then come faster than the pause.
+    if (g_spelling) {
+        g_spelling->checkNow();
+        if (!g_spelling->speller() || !g_spelling->speller()->isActive()) {
+            state.SkipWithError("no US English dictionary");
+            return;
+        }
+    }
     g_editor->setFocus();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -78,6 +112,28 @@ void BM_TypedKey(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
+    setComforts(false);
+}
+
+// What one pause in typing costs with spelling on: the lines on the screen
+// and the changed line checked, after a key.
+void BM_SpellingPause(benchmark::State &state)
+{
+    setComforts(true);
+    loadPage(state.range(0));
+    g_spelling->checkNow();
+    if (!g_spelling->speller() || !g_spelling->speller()->isActive()) {
+        state.SkipWithError("no US English dictionary");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_editor->InsertAtCaret(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        g_spelling->checkNow();
+    }
+    setComforts(false);
 }
 
 // The baseline: the same number of bytes as the preview copy, written to the
@@ -130,7 +186,10 @@ constexpr qsizetype k10MB = 10 * 1024 * 1024;
 
 BENCHMARK(BM_PlainWrite)->Arg(k10KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InsertAtCaret)->Arg(k10KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TypedKey)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the page's size, and whether completion and spelling are on.
+BENCHMARK(BM_TypedKey)->ArgNames({"bytes", "comforts"})->Args({k10MB, 0})->Args({k10MB, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpellingPause)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceText)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceBytes)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -67,6 +67,12 @@ void SpellingMarks::setEnabled(bool on)
     clearMarks(0, m_editor->sourceSize());
 }
 
+void SpellingMarks::checkNow()
+{
+    m_pause.stop();
+    check();
+}
+
 bool SpellingMarks::eventFilter(QObject *watched, QEvent *event)
 {
     // A taller or wider editor shows lines not yet checked.

@@ -45,6 +45,8 @@ public:
     // checked after a pause.
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
+    // Checks at once what the next pause would check.
+    void checkNow();
 
     // The speller is made with this setup at the first check; by default
     // with the installed dictionaries, the user's locale and the user's own
