@@ -1,5 +1,6 @@
 #include "shell/editorcompletion.h"
 
+#include "shell/htmlscan.h"
 #include "shell/sourceeditor.h"
 
 #include <QKeyEvent>
@@ -53,11 +54,29 @@ void EditorCompletion::characterAdded(int character)
         closeList();
         return;
     }
+    // Where nothing was offered, a word typed on offers nothing either: no
+    // name or word of the table is longer than one that matched nothing.
+    // That is most of what is typed, and it spares reading the page before
+    // the caret at each key.
+    const qsizetype size = m_editor->sourceSize();
+    const auto isAlnum = [](int c) { return (c >= '0' && c <= '9') || HtmlScan::isAsciiLetter(char(c)); };
+    if (m_quietCaret >= 0 && caret == m_quietCaret + 1 && size == m_quietSize + 1 && isAlnum(character)
+        && !isListShown()) {
+        const char *previous = m_editor->rangeData(caret - 2, 1);
+        if (previous && isAlnum(*previous)) {
+            m_quietCaret = caret;
+            m_quietSize = size;
+            return;
+        }
+    }
+    m_quietCaret = -1;
     const qsizetype from = std::max<qsizetype>(0, caret - Completion::kWindow);
     const char *before = m_editor->rangeData(from, caret - from);
     Completion::Offer offer = before ? Completion::at(QByteArrayView(before, caret - from)) : Completion::Offer();
     if (offer.kind == Completion::Kind::None) {
         closeList();
+        m_quietCaret = caret;
+        m_quietSize = size;
         return;
     }
     m_offer = std::move(offer);

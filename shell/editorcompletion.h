@@ -39,4 +39,7 @@ private:
 
     SourceEditor *m_editor;
     Completion::Offer m_offer;
+    // Where nothing was offered last: the caret then, and the text's size.
+    qsizetype m_quietCaret = -1;
+    qsizetype m_quietSize = 0;
 };

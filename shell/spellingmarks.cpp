@@ -18,6 +18,10 @@ constexpr qsizetype kAroundScreen = 1024;
 // More changed places than this between two checks are taken as one
 // range from the first to the last.
 constexpr size_t kMostRanges = 64;
+// Ranges closer than this are read as one: each range is read from
+// Spelling::kLookBack before it, which costs more than the bytes between
+// the lines on the screen.
+constexpr qsizetype kJoinGap = 4096;
 
 long send(const SourceEditor *editor, unsigned int message, unsigned long w = 0, long l = 0)
 {
@@ -216,7 +220,7 @@ void SpellingMarks::check()
     std::sort(ranges.begin(), ranges.end(), [](const Range &a, const Range &b) { return a.from < b.from; });
     std::vector<Range> merged;
     for (const Range &r : ranges) {
-        if (!merged.empty() && r.from <= merged.back().to)
+        if (!merged.empty() && r.from <= merged.back().to + kJoinGap)
             merged.back().to = std::max(merged.back().to, r.to);
         else
             merged.push_back(r);

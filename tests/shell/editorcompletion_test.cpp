@@ -202,6 +202,21 @@ private slots:
         QVERIFY(!m_editor->isListActive());
     }
 
+    // After words typed where nothing is offered, the caret put back into a
+    // tag: the next letter there offers again.
+    void offersAgainWhereTheCaretIsPut()
+    {
+        setSource(QStringLiteral("<p al>Hello"), 11);
+        m_editor->setFocus();
+        QTest::keyClicks(m_editor, QStringLiteral(" world"));
+        QVERIFY(!m_editor->isListActive());
+        m_editor->setCaretSelection(5, 0);
+        QTest::keyClicks(m_editor, QStringLiteral("i"));
+        QCOMPARE(shownList(m_editor).items, QStringList{"align"});
+        QTest::keyClick(m_editor, Qt::Key_Tab);
+        QCOMPARE(withCaret(m_editor), QStringLiteral("<p align|>Hello world"));
+    }
+
     // The list follows the caret in a page that goes on after it.
     void inTheMiddleOfAPage()
     {
