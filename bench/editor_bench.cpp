@@ -1,12 +1,15 @@
 // How fast the source editor takes a keystroke and a whole page, the preview
 // copy written each time, against a plain write of as many bytes to the same
-// folder in the same run; and a keystroke with Page Check on against the
-// same keystroke with it off.
+// folder in the same run; a keystroke with Page Check on against the same
+// keystroke with it off; and one with tag completion and spelling as you
+// type attached against one without them.
 #include "shell/application.h"
+#include "shell/editorcompletion.h"
 #include "shell/pagechecker.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
+#include "shell/spellingmarks.h"
 #include "shell/statusnotices.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +26,27 @@ namespace {
 QTemporaryDir *g_folder = nullptr;
 SourceEditor *g_editor = nullptr;
 PageChecker *g_checker = nullptr;
+EditorCompletion *g_completion = nullptr;
+SpellingMarks *g_spelling = nullptr;
+
+// Attaches completion and spelling to the editor, as the main window does,
+// or takes them off.
+void setComforts(bool on)
+{
+    if (on && !g_completion) {
+        g_completion = new EditorCompletion(g_editor);
+        g_spelling = new SpellingMarks(g_editor, [](const QString &) {});
+        Spelling::Speller::Setup setup;
+        setup.locale = QLocale(QStringLiteral("en_US"));
+        setup.myWordsFile = g_folder->filePath(QStringLiteral("mywords.txt"));
+        g_spelling->setSpellerSetup(setup);
+    } else if (!on && g_completion) {
+        delete g_completion;
+        delete g_spelling;
+        g_completion = nullptr;
+        g_spelling = nullptr;
+    }
+}
 
 // A page of ordinary HTML lines of about the given size.
 QByteArray generatedPage(qsizetype bytes)
@@ -89,10 +113,50 @@ void typeKeys(benchmark::State &state, const std::function<void()> &between = {}
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// What one pause in typing costs with spelling on: the lines on the screen
+// and the changed line checked, after a key.
+void BM_SpellingPause(benchmark::State &state)
+{
+    setComforts(true);
+    loadPage(state.range(0));
+    g_spelling->checkNow();
+    if (!g_spelling->speller() || !g_spelling->speller()->isActive()) {
+        state.SkipWithError("no US English dictionary");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_editor->InsertAtCaret(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        g_spelling->checkNow();
+    }
+    setComforts(false);
+}
+
 void BM_TypedKey(benchmark::State &state)
 {
     loadPage(state.range(0));
     typeKeys(state);
+}
+
+// The same keystroke with completion and spelling off (comforts:0) and on
+// (comforts:1). The page has been checked once, as after the pause that
+// follows its coming in; the keys then come faster than the pause.
+void BM_TypedKeyComforts(benchmark::State &state)
+{
+    setComforts(state.range(1) != 0);
+    loadPage(state.range(0));
+    if (g_spelling) {
+        g_spelling->checkNow();
+        if (!g_spelling->speller() || !g_spelling->speller()->isActive()) {
+            state.SkipWithError("no US English dictionary");
+            setComforts(false);
+            return;
+        }
+    }
+    typeKeys(state);
+    setComforts(false);
 }
 
 // The same keystroke with Page Check off (check:0) and on (check:1): the
@@ -177,6 +241,10 @@ BENCHMARK(BM_TypedKeyPageCheck)
     ->Args({k1MB, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Arguments: the page's size, and whether completion and spelling are on.
+BENCHMARK(BM_TypedKeyComforts)->ArgNames({"bytes", "comforts"})->Args({k10MB, 0})->Args({k10MB, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpellingPause)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceText)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceBytes)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -56,6 +56,8 @@ const std::vector<MenuEntry> &menus()
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
             {"&Check Page As You Type", MenuName::mnupagecheck, {}, {}, false, {"Check Page As You Type", true}},
+            {"Check &Spelling As You Type", MenuName::mnuspelling, {}, {}, false,
+             Remembered{"Check Spelling As You Type", true}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

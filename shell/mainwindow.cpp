@@ -2,6 +2,7 @@
 
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
+#include "shell/editorcompletion.h"
 #include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
 #include "shell/menunames.h"
@@ -10,6 +11,7 @@
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
+#include "shell/spellingmarks.h"
 #include "shell/statusclock.h"
 #include "shell/statusnotices.h"
 #include "shell/windowkit.h"
@@ -71,6 +73,9 @@ void MainWindow::buildLayout()
     m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_editor->setAccessibleName(QStringLiteral("HTML source"));
     m_copies = new SourceCopies(m_editor);
+    m_completion = new EditorCompletion(m_editor);
+    m_spelling = new SpellingMarks(m_editor, [this](const QString &text) { showNotice(text); });
+    m_spelling->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnuspelling)));
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "

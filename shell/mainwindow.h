@@ -11,6 +11,7 @@
 
 class DocumentCommands;
 class PageChecker;
+class EditorCompletion;
 class Preview;
 class QCloseEvent;
 class QLabel;
@@ -19,6 +20,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class SourceCopies;
+class SpellingMarks;
 class StatusClock;
 class StatusNotices;
 class SourceEditor;
@@ -37,6 +39,9 @@ public:
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
     SourceCopies *copies() const { return m_copies; }
+    // The editor's writing comforts.
+    EditorCompletion *completion() const { return m_completion; }
+    SpellingMarks *spelling() const { return m_spelling; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -112,6 +117,8 @@ private:
 
     SourceEditor *m_editor = nullptr;
     SourceCopies *m_copies = nullptr;
+    EditorCompletion *m_completion = nullptr;
+    SpellingMarks *m_spelling = nullptr;
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;

@@ -29,6 +29,7 @@ inline constexpr char mnuredo[] = "mnuredo";
 inline constexpr char mnuselectall[] = "mnuselectall";
 inline constexpr char mnufind[] = "mnufind";
 inline constexpr char mnupagecheck[] = "mnupagecheck";
+inline constexpr char mnuspelling[] = "mnuspelling";
 
 // "Things To Insert Into Your Page"
 inline constexpr char mnuInput[] = "mnuInput";

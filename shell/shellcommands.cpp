@@ -5,6 +5,7 @@
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
 #include "shell/recentpages.h"
+#include "shell/spellingmarks.h"
 
 const CommandMap::ShellHandlers &CommandMap::shellHandlers()
 {
@@ -27,7 +28,8 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuredo, [](MainWindow &w) { w.redo(); }},
             {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
             {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
-            {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(MenuName::mnupagecheck)); }},
+            {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(mnupagecheck)); }},
+            {mnuspelling, [](MainWindow &w) { w.spelling()->setEnabled(CommandMap::isOn(mnuspelling)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(QLatin1String(mnurecent) + QString::number(i + 1), [i](MainWindow &w) { w.documents()->openRecentPage(i); });

@@ -90,6 +90,11 @@ PagePropertiesWindow::PagePropertiesWindow(PageHost &host, const Page &page, Lin
     layout->addLayout(fieldsGrid);
     layout->addStretch();
     layout->addLayout(buttons);
+
+    // Made last, so that they come after every other control in the tab
+    // order; they stand at the right of their boxes.
+    for (int colour = 1; colour <= 5; ++colour)
+        fieldsGrid->addWidget(colorPicker(this, rows[colour]), colour, 2);
 }
 
 PageAttributes::Fields PagePropertiesWindow::fields() const

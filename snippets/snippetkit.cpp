@@ -4,6 +4,7 @@
 #include "shell/windowkit.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeySequence>
@@ -104,6 +105,29 @@ LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString
     LabelledBox pair{label(parent, labelName, caption), lineBox(parent, boxName)};
     pair.label->setBuddy(pair.box);
     return pair;
+}
+
+QPushButton *colorPicker(QWidget *parent, const LabelledBox &pair)
+{
+    QLineEdit *box = pair.box;
+    auto *picker = button(parent, box->objectName() + QStringLiteral("Pick"), QStringLiteral("..."));
+    // "Background color." says what the colour is for.
+    QString what = pair.label->text().trimmed();
+    if (what.endsWith(QLatin1Char('.')))
+        what.chop(1);
+    picker->setToolTip(QStringLiteral("Pick the ") + what.toLower());
+    picker->setAccessibleName(picker->toolTip());
+    picker->setFixedWidth(
+        qMax(picker->sizeHint().height(), picker->fontMetrics().horizontalAdvance(QStringLiteral(" ... ")) + 8));
+    QObject::connect(picker, &QPushButton::clicked, box, [box, what] {
+        const QColor typed = QColor::fromString(box->text().trimmed());
+        // The same dialog for users and tests, whatever the desktop.
+        const QColor chosen = QColorDialog::getColor(typed.isValid() ? typed : QColor(Qt::white), box->window(), what,
+                                                     QColorDialog::DontUseNativeDialog);
+        if (chosen.isValid())
+            box->setText(chosen.name(QColor::HexRgb).toUpper());
+    });
+    return picker;
 }
 
 void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs)

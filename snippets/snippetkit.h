@@ -40,6 +40,12 @@ struct LabelledBox
     QLineEdit *box;
 };
 LabelledBox labelledBox(QWidget *parent, const QString &labelName, const QString &caption, const QString &boxName);
+// A small "..." button for a colour box, named after the box with "Pick"
+// added ("txtbcolorPick"). It opens Qt's colour dialog on the colour in the
+// box, a name or #RRGGBB (white when the box holds nothing it can read);
+// OK writes the colour chosen into the box as #RRGGBB, Cancel leaves the
+// box as it was. The box can still be typed into. Laid out by the caller.
+QPushButton *colorPicker(QWidget *parent, const LabelledBox &pair);
 // Labels above their boxes, one pair under the other.
 void addPairs(QVBoxLayout *layout, std::initializer_list<LabelledBox> pairs);
 // A multi-line box with both scroll bars; read it with WindowKit::fieldText.

@@ -52,6 +52,7 @@ const Entry kMenus[] = {
     {"mnuedit", "Select &All", "mnuselectall", "Ctrl+A"},
     {"mnuedit", "&Find and Replace", "mnufind", "Ctrl+F"},
     {"mnuedit", "&Check Page As You Type", "mnupagecheck", ""},
+    {"mnuedit", "Check &Spelling As You Type", "mnuspelling", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},

@@ -52,64 +52,8 @@ bool writeDictionary(const QString &folder, const MadeDictionary &d)
     return !encoder.hasError() && writeFile(base + ".aff", aff) && writeFile(base + ".dic", dic);
 }
 
-// The words a page must not mark: misspelt on purpose, each in the text a
-// reader sees, in many kinds of surroundings.
-const QStringList kMisspellings{
-    "recieve",  "seperate",  "definately", "occured",    "untill",      "wierd",      "accomodate", "acheive",
-    "begining", "beleive",   "cemetary",   "concious",   "enviroment",  "existance",  "foriegn",    "goverment",
-    "grammer",  "harrass",   "independant", "knowlege",  "libary",      "maintainance", "neccessary", "noticable",
-    "occassion", "persistant", "posession", "prefered",  "publically",  "reccomend",  "refered",    "relevent",
-    "religous", "rythm",     "succesful",  "suprise",    "tommorow",    "truely",     "vaccuum",    "wich",
-    "writting", "adress",    "buisness",   "comming",
-};
-// Where each one is written: %1 stands for the word.
-const QStringList kSurroundings{
-    "<p>%1 is here</p>\r\n",
-    "<p align = 'left'>The %1</p>",
-    "<b>%1</b>",
-    "<li>%1, and more</li>",
-    "<td>%1</td>",
-    "<h2>%1!</h2>",
-    "&nbsp;%1&nbsp;",
-    "<a href = 'page.html' title = 'seperate'>%1</a>",
-    "(%1)",
-    "\"%1\"",
-    "%1.\r\n",
-    "<font color = 'red' face = 'Arail'>%1</font>",
-    "<marquee>%1</marquee>",
-    "&mdash;%1&mdash;",
-    "<!-- recieve --> %1",
-    "<script>var wierd;</script>%1",
-    "<style>p { colr: red }</style>%1",
-    "<textarea name = 'libary'>%1</textarea>",
-    "<em>%1</em>\t",
-    "<%= occured %>%1",
-    "<img src = 'a.png' alt = 'goverment'>%1",
-};
-
-QByteArray plantedPage()
-{
-    QString page = TestPages::handWrittenPage().markup;
-    for (qsizetype i = 0; i < kMisspellings.size(); ++i) {
-        QString word = kMisspellings[i];
-        if (i % 3 == 1)
-            word[0] = word[0].toUpper();
-        page += kSurroundings[i % kSurroundings.size()].arg(word);
-    }
-    return page.toUtf8();
-}
-
-QStringList plantedWords()
-{
-    QStringList words;
-    for (qsizetype i = 0; i < kMisspellings.size(); ++i) {
-        QString word = kMisspellings[i];
-        if (i % 3 == 1)
-            word[0] = word[0].toUpper();
-        words << word;
-    }
-    return words;
-}
+using TestPages::plantedPage;
+using TestPages::plantedWords;
 
 // A page made by a full run of the Home Page Wizard in a real main window,
 // every field filled with correctly spelt English.
@@ -276,7 +220,7 @@ private slots:
     // styles, attribute values and server blocks around them.
     void plantedMisspellingsAreMarked()
     {
-        QVERIFY(kMisspellings.size() >= 40);
+        QVERIFY(TestPages::misspellings().size() >= 40);
         const QByteArray source = plantedPage();
         const auto speller = english();
         QVERIFY(speller->isActive());

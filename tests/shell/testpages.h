@@ -211,4 +211,73 @@ inline Page handWrittenPage()
              "and",    "c",      "d",       "done"}};
 }
 
+// Words misspelt on purpose, to be written in the text a reader sees.
+inline const QStringList &misspellings()
+{
+    static const QStringList words{
+        "recieve",  "seperate",  "definately", "occured",    "untill",      "wierd",      "accomodate", "acheive",
+        "begining", "beleive",   "cemetary",   "concious",   "enviroment",  "existance",  "foriegn",    "goverment",
+        "grammer",  "harrass",   "independant", "knowlege",  "libary",      "maintainance", "neccessary", "noticable",
+        "occassion", "persistant", "posession", "prefered",  "publically",  "reccomend",  "refered",    "relevent",
+        "religous", "rythm",     "succesful",  "suprise",    "tommorow",    "truely",     "vaccuum",    "wich",
+        "writting", "adress",    "buisness",   "comming",
+    };
+    return words;
+}
+// Where each one is written: %1 stands for the word.
+inline const QStringList &surroundings()
+{
+    static const QStringList texts{
+        "<p>%1 is here</p>\r\n",
+        "<p align = 'left'>The %1</p>",
+        "<b>%1</b>",
+        "<li>%1, and more</li>",
+        "<td>%1</td>",
+        "<h2>%1!</h2>",
+        "&nbsp;%1&nbsp;",
+        "<a href = 'page.html' title = 'seperate'>%1</a>",
+        "(%1)",
+        "\"%1\"",
+        "%1.\r\n",
+        "<font color = 'red' face = 'Arail'>%1</font>",
+        "<marquee>%1</marquee>",
+        "&mdash;%1&mdash;",
+        "<!-- recieve --> %1",
+        "<script>var wierd;</script>%1",
+        "<style>p { colr: red }</style>%1",
+        "<textarea name = 'libary'>%1</textarea>",
+        "<em>%1</em>\t",
+        "<%= occured %>%1",
+        "<img src = 'a.png' alt = 'goverment'>%1",
+    };
+    return texts;
+}
+
+// The hand-written page followed by every misspelt word, each in its
+// surroundings, some with a capital; plantedWords() are the words as
+// written there, in order.
+inline QByteArray plantedPage()
+{
+    QString page = TestPages::handWrittenPage().markup;
+    for (qsizetype i = 0; i < misspellings().size(); ++i) {
+        QString word = misspellings()[i];
+        if (i % 3 == 1)
+            word[0] = word[0].toUpper();
+        page += surroundings()[i % surroundings().size()].arg(word);
+    }
+    return page.toUtf8();
+}
+
+inline QStringList plantedWords()
+{
+    QStringList words;
+    for (qsizetype i = 0; i < misspellings().size(); ++i) {
+        QString word = misspellings()[i];
+        if (i % 3 == 1)
+            word[0] = word[0].toUpper();
+        words << word;
+    }
+    return words;
+}
+
 } // namespace TestPages
