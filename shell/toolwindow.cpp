@@ -17,7 +17,12 @@ QString fieldText(const QPlainTextEdit *box)
 
 ToolWindow::ToolWindow(const QString &name, const QString &caption, int widthTwips, int heightTwips,
                        QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    // A dialog-type window: only for those does the X platform name the
+    // parent as the window's transient parent (WM_TRANSIENT_FOR), so that a
+    // window manager keeps it above the main window and minimises it with
+    // it. A plain window with a parent gets none there. It keeps the
+    // minimise and maximise buttons a plain window has.
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
