@@ -487,12 +487,9 @@ private slots:
         QTest::newRow("right submit") << "Optright" << "optsubmit"
                                       << "<p align = 'right'><input type = 'submit' " + end;
         QTest::newRow("right reset") << "Optright" << "optreset" << "<p align = 'right'><input type = 'reset' " + end;
-        QTest::newRow("type without alignment") << "" << "optsubmit" << "";
-        QTest::newRow("alignment without type") << "Optcenter" << "" << "";
-        QTest::newRow("neither") << "" << "" << "";
     }
-    // Written only with both choices; in every case the window closes and
-    // the preview is refreshed.
+    // Written with both choices; the window closes and the preview is
+    // refreshed (a missing choice is tested in alignmentchoice_test).
     void pushButton()
     {
         QFETCH(QString, alignment);
@@ -550,10 +547,9 @@ private slots:
         QTest::newRow("empty fields") << "optleft" << QStringList{"", "", "", ""}
                                       << "<p align= 'left'><input type= 'image' name= '' src = '' align = 'bottom' "
                                          "border='0' width= '' height= ''></p>";
-        QTest::newRow("no alignment") << "" << filled << "";
     }
-    // Without an alignment nothing is written and the preview is left alone;
-    // the window closes in every case.
+    // Written with the alignment chosen; the window closes and the preview
+    // is refreshed (a missing choice is tested in alignmentchoice_test).
     void imageButton()
     {
         QFETCH(QString, alignment);

@@ -487,7 +487,8 @@ private slots:
         QCOMPARE(counter(w, QStringLiteral("lblcolumns")), QStringLiteral("1"));
     }
 
-    // Without an alignment the image window changes nothing and closes.
+    // Without an alignment the image window changes nothing: it asks for
+    // one and keeps its fields, which the picture then gets.
     void imageCellWithoutAlignment()
     {
         QWidget *w = openTable();
@@ -495,10 +496,22 @@ private slots:
         click(w, QStringLiteral("cmdaddimage"));
         QWidget *adder = openWindow(QStringLiteral("Form39"));
         type(adder, QStringLiteral("txtimgloc"), QStringLiteral("a.gif"));
-        click(adder, QStringLiteral("cmdimage"));
-        QVERIFY(!openWindow(QStringLiteral("Form39")));
+        {
+            ModalAnswers answers({pressButton(QStringLiteral("OK"))});
+            click(adder, QStringLiteral("cmdimage"));
+            QVERIFY(answers.allAnswered());
+            QCOMPARE(answers.titles(), QStringList{"Table Image Adder"});
+            QCOMPARE(answers.texts(), QStringList{"Please choose Left, Center or Right first."});
+        }
+        QCOMPARE(openWindow(QStringLiteral("Form39")), adder);
+        QCOMPARE(fieldText(adder, QStringLiteral("txtimgloc")), QStringLiteral("a.gif"));
         QCOMPARE(fieldText(w, QStringLiteral("txtitem")), QStringLiteral("kept"));
         QCOMPARE(written(), QStringLiteral("<table>"));
+        click(adder, QStringLiteral("Optleft"));
+        click(adder, QStringLiteral("cmdimage"));
+        QVERIFY(!openWindow(QStringLiteral("Form39")));
+        QCOMPARE(fieldText(w, QStringLiteral("txtitem")),
+                 QStringLiteral("<p align = 'left'><img src = 'a.gif' width = '' height = ''></p>"));
     }
 
     // The text window outlives the builder: it still finishes its cell.
