@@ -58,6 +58,7 @@ const std::vector<MenuEntry> &menus()
             {"&Redo", MenuName::mnuredo, ctrl(Qt::Key_Y), {}},
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
+            {"&Wrap Long Lines", MenuName::mnuwrap, {}, {}, false, Remembered{"Wrap Long Lines", true}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

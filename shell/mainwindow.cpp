@@ -4,10 +4,12 @@
 #include "shell/documentcommands.h"
 #include "shell/findwindow.h"
 #include "shell/maxbrowser.h"
+#include "shell/menunames.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
+#include "shell/sourceview.h"
 #include "shell/statusclock.h"
 #include "shell/statusnotices.h"
 #include "shell/windowkit.h"
@@ -36,6 +38,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_events = new PageEvents(this);
     buildLayout();
     CommandMap::build(this);
+    m_sourceView->wrapLongLines(CommandMap::isOn(MenuName::mnuwrap));
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -67,6 +70,7 @@ void MainWindow::buildLayout()
     m_editor->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_editor->setAccessibleName(QStringLiteral("HTML source"));
     m_copies = new SourceCopies(m_editor);
+    m_sourceView = new SourceView(m_editor);
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "

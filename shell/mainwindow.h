@@ -21,6 +21,7 @@ class SourceCopies;
 class StatusClock;
 class StatusNotices;
 class SourceEditor;
+class SourceView;
 
 // `Form1`, the main window: the source editor above, the preview below, the
 // menus and toolbar on top, the status bar with its clock at the bottom. It
@@ -36,6 +37,7 @@ public:
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
     SourceCopies *copies() const { return m_copies; }
+    SourceView *sourceView() const { return m_sourceView; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -109,6 +111,7 @@ private:
 
     SourceEditor *m_editor = nullptr;
     SourceCopies *m_copies = nullptr;
+    SourceView *m_sourceView = nullptr;
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menunames.h"
 #include "shell/recentpages.h"
+#include "shell/sourceview.h"
 
 const CommandMap::ShellHandlers &CommandMap::shellHandlers()
 {
@@ -26,6 +27,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuredo, [](MainWindow &w) { w.redo(); }},
             {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
             {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
+            {mnuwrap, [](MainWindow &w) { w.sourceView()->wrapLongLines(CommandMap::isOn(mnuwrap)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(QLatin1String(mnurecent) + QString::number(i + 1), [i](MainWindow &w) { w.documents()->openRecentPage(i); });

@@ -1,11 +1,11 @@
 #include "shell/sourceeditor.h"
 
+#include "shell/pagelexer.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
-#include <Qsci/qscilexerhtml.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontDatabase>
 
 namespace {
 // The editor component's own accessibility support converts the caret's
@@ -52,9 +52,7 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
-    auto *lexer = new QsciLexerHTML(this);
-    lexer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setLexer(lexer);
+    setLexer(new PageLexer(this));
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginLineNumbers(0, true);
     updateMarginWidth();

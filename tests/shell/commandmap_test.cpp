@@ -51,6 +51,7 @@ const Entry kMenus[] = {
     {"mnuedit", "&Redo", "mnuredo", "Ctrl+Y"},
     {"mnuedit", "Select &All", "mnuselectall", "Ctrl+A"},
     {"mnuedit", "&Find and Replace", "mnufind", "Ctrl+F"},
+    {"mnuedit", "&Wrap Long Lines", "mnuwrap", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},
