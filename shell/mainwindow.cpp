@@ -7,6 +7,7 @@
 #include "shell/menunames.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
+#include "shell/refreshmark.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/sourceview.h"
@@ -88,6 +89,7 @@ void MainWindow::buildLayout()
     m_preview = new Preview(this);
     m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_preview->setAccessibleName(QStringLiteral("Page preview"));
+    new RefreshMark(m_refresh, m_editor, m_preview);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

@@ -60,12 +60,15 @@ void Preview::RefreshPreview()
 {
     startEngine();
     load(previewCopyUrl());
+    emit refreshed();
 }
 
 void Preview::ReloadShownPage()
 {
-    if (url().isEmpty())
+    if (url().isEmpty()) {
         RefreshPreview();
-    else
-        reload();
+        return;
+    }
+    reload();
+    emit refreshed();
 }
