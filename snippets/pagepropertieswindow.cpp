@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <span>
 
 const PagePropertiesWindow::Page &PagePropertiesWindow::page(Kind kind)
 {
@@ -63,16 +64,26 @@ PagePropertiesWindow::PagePropertiesWindow(PageHost &host, const Page &page, Lin
     auto *set = button(this, QStringLiteral("cmdSet"), page.setCaption);
     connect(set, &QPushButton::clicked, this, &PagePropertiesWindow::setProperties);
 
+    // The boxes take the width the window has: the title's long caption
+    // stands above its box, which spans the window; the other captions stand
+    // on one line at the left of theirs. The find buttons stand small at the
+    // right of their boxes.
     auto *fieldsGrid = new QGridLayout;
-    int row = 0;
-    for (const LabelledBox &pair : rows) {
+    fieldsGrid->addWidget(rows[0].label, 0, 0, 1, 3);
+    fieldsGrid->addWidget(rows[0].box, 1, 0, 1, 3);
+    int row = 2;
+    for (const LabelledBox &pair : std::span(rows).subspan(1)) {
+        pair.label->setWordWrap(false);
         fieldsGrid->addWidget(pair.label, row, 0);
-        fieldsGrid->addWidget(pair.box, row, 1);
+        // Without a find button the box reaches the right edge.
+        const bool findsAFile = pair.box == m_sound || pair.box == m_image;
+        fieldsGrid->addWidget(pair.box, row, 1, 1, findsAFile ? 1 : 2);
+        if (pair.box == m_sound)
+            fieldsGrid->addWidget(findSound, row, 2);
+        if (pair.box == m_image)
+            fieldsGrid->addWidget(findImage, row, 2);
         ++row;
     }
-    // The find buttons stand small at the right of their boxes.
-    fieldsGrid->addWidget(findSound, 6, 2);
-    fieldsGrid->addWidget(findImage, 7, 2);
     fieldsGrid->setColumnStretch(1, 1);
 
     auto *buttons = new QHBoxLayout;
