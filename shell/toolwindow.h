@@ -32,6 +32,10 @@ protected:
     void leavePlacementToPlatform() { m_centred = false; }
 
 private:
+    // Shrinks the window to the screen's free area less the frame, when it
+    // is larger; whether it did.
+    bool fitOnScreen(const QSize &frame);
+
     bool m_centred = true;
     bool m_placed = false;
     bool m_framed = false;
