@@ -42,7 +42,9 @@ const QSet<QString> &entriesWithoutWindow()
                         "mnumeta",       "mnuaddHline",      "mnunb",           "mnuclm",          "mnucrm",
                         "mnucbm",        "mnuaddmarquee",    "mnuparaclose",    "mnucloseformtag", "mnuclosehtmltag",
                         "mnuAddFormElements", "mnutxtbox",   "mnupasstext",     "mnutxtmultiple",  "mnuchkbox",
-                        "mnuradiobutton"};
+                        "mnuradiobutton",
+                        // The Edit menu's switches that other branches bring.
+                        "mnulivepreview", "mnupagecheck", "mnuspelling"};
         for (int i = 1; i <= 8; ++i)
             s << QStringLiteral("mnurecent%1").arg(i);
         return s;
