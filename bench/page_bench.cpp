@@ -519,8 +519,9 @@ void benchOneLine(Session &s, int keys)
         {"idle styling: all", [&](SourceEditor *e) { sci(e, B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_ALL); },
          [&](SourceEditor *e) { sci(e, B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_NONE); }},
         {"lexer off", [](SourceEditor *e) { e->setLexer(nullptr); }, [lexer](SourceEditor *e) { e->setLexer(lexer); }},
-        {"wrap at words", [](SourceEditor *e) { e->setWrapMode(QsciScintilla::WrapWord); },
-         [](SourceEditor *e) { e->setWrapMode(QsciScintilla::WrapNone); }},
+        // Long lines are wrapped as shipped (Edit > Wrap Long Lines).
+        {"long lines unwrapped", [](SourceEditor *e) { e->setWrapMode(QsciScintilla::WrapNone); },
+         [](SourceEditor *e) { e->setWrapMode(QsciScintilla::WrapWord); }},
     };
     std::printf("A %.0f MB page on one line (minified), opened through Open, then %d keystrokes at its end;\n"
                 "main-thread processor time (wall time in brackets):\n",

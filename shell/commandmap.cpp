@@ -8,11 +8,14 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 namespace CommandMap {
 
@@ -55,6 +58,7 @@ const std::vector<MenuEntry> &menus()
             {"&Redo", MenuName::mnuredo, ctrl(Qt::Key_Y), {}},
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
+            {"&Wrap Long Lines", MenuName::mnuwrap, {}, {}, false, Remembered{"Wrap Long Lines", true}},
             {"&Check Page As You Type", MenuName::mnupagecheck, {}, {}, false, {"Check Page As You Type", true}},
             {"Check &Spelling As You Type", MenuName::mnuspelling, {}, {}, false,
              Remembered{"Check Spelling As You Type", true}},
@@ -235,6 +239,82 @@ bool isOn(const QString &name)
 }
 
 namespace {
+// Runs a submenu's own command when the user opens the submenu on purpose:
+// a click on its entry, Enter, Return or the right arrow on the entry, or its
+// access key. A submenu that opens because the pointer rests on its
+// entry on the way to another runs nothing.
+//
+// The command runs once control is back in the event loop: a command that
+// asks something opens a modal box, which closes the open menus, and the menu
+// that is opening the submenu must not be in the middle of that.
+class SubmenuOpening : public QObject
+{
+public:
+    SubmenuOpening(QMenu *menu, QMenu *submenu, std::function<void()> command)
+        : QObject(submenu), m_menu(menu), m_submenu(submenu), m_command(std::move(command))
+    {
+        menu->installEventFilter(this);
+        // Only a key can be behind this (its access key); the pointer's
+        // opening is told apart by the mouse moves before it.
+        connect(submenu, &QMenu::aboutToShow, this, [this] {
+            if (std::exchange(m_keyPressed, false))
+                runSoon();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_menu)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            m_keyPressed = false;
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && m_menu->actionAt(mouse->position().toPoint()) == entry())
+                runSoon();
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right;
+            if (opens && m_menu->activeAction() == entry())
+                runSoon();
+            else
+                m_keyPressed = true;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QAction *entry() const { return m_submenu->menuAction(); }
+    void runSoon()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                m_command();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QMenu *m_menu;
+    QMenu *m_submenu;
+    std::function<void()> m_command;
+    bool m_keyPressed = false;
+    bool m_pending = false;
+};
+
 void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &entries)
 {
     for (const MenuEntry &entry : entries) {
@@ -244,13 +324,9 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
             sub->menuAction()->setObjectName(entry.name);
             addEntries(window, sub, entry.submenu);
             // Opening this submenu is itself a command when one is registered
-            // under its name. It runs once the submenu is up: a command that
-            // asks something opens a modal box, which closes the open menus,
-            // and the menu that was still opening this one must not be in the
-            // middle of that.
+            // under its name.
             if (hasCommand(entry.name))
-                QObject::connect(sub, &QMenu::aboutToShow, window, [window, name = entry.name] { run(*window, name); },
-                                 Qt::QueuedConnection);
+                new SubmenuOpening(menu, sub, [window, name = entry.name] { run(*window, name); });
             continue;
         }
         if (entry.separatorBefore)

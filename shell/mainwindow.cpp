@@ -9,9 +9,11 @@
 #include "shell/pagechecker.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
+#include "shell/refreshmark.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/spellingmarks.h"
+#include "shell/sourceview.h"
 #include "shell/statusclock.h"
 #include "shell/statusnotices.h"
 #include "shell/windowkit.h"
@@ -40,6 +42,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_events = new PageEvents(this);
     buildLayout();
     CommandMap::build(this);
+    m_sourceView->wrapLongLines(CommandMap::isOn(MenuName::mnuwrap));
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -76,6 +79,7 @@ void MainWindow::buildLayout()
     m_completion = new EditorCompletion(m_editor);
     m_spelling = new SpellingMarks(m_editor, [this](const QString &text) { showNotice(text); });
     m_spelling->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnuspelling)));
+    m_sourceView = new SourceView(m_editor);
 
     m_label = new QLabel(
         QStringLiteral("The above text box is used for the HTML code editing. The web browser below is used to "
@@ -93,6 +97,7 @@ void MainWindow::buildLayout()
     m_preview = new Preview(this);
     m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_preview->setAccessibleName(QStringLiteral("Page preview"));
+    new RefreshMark(m_refresh, m_editor, m_preview);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

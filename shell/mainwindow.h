@@ -24,6 +24,7 @@ class SpellingMarks;
 class StatusClock;
 class StatusNotices;
 class SourceEditor;
+class SourceView;
 
 // `Form1`, the main window: the source editor above, the preview below, the
 // menus and toolbar on top, the status bar with its clock at the bottom. It
@@ -42,6 +43,7 @@ public:
     // The editor's writing comforts.
     EditorCompletion *completion() const { return m_completion; }
     SpellingMarks *spelling() const { return m_spelling; }
+    SourceView *sourceView() const { return m_sourceView; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -119,6 +121,7 @@ private:
     SourceCopies *m_copies = nullptr;
     EditorCompletion *m_completion = nullptr;
     SpellingMarks *m_spelling = nullptr;
+    SourceView *m_sourceView = nullptr;
     Preview *m_preview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;

@@ -28,6 +28,7 @@ inline constexpr char mnuundo[] = "mnuundo";
 inline constexpr char mnuredo[] = "mnuredo";
 inline constexpr char mnuselectall[] = "mnuselectall";
 inline constexpr char mnufind[] = "mnufind";
+inline constexpr char mnuwrap[] = "mnuwrap";
 inline constexpr char mnupagecheck[] = "mnupagecheck";
 inline constexpr char mnuspelling[] = "mnuspelling";
 

@@ -206,16 +206,20 @@ void Preview::RefreshPreview()
 {
     startEngine();
     load(previewCopyUrl());
+    emit refreshed();
 }
 
 void Preview::ReloadShownPage()
 {
     const QUrl shown = url();
-    if (shown.isEmpty())
+    if (shown.isEmpty()) {
         RefreshPreview();
-    else if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page());
-             shownPage && (shownPage->dialogsStopped() || shownPage->asking()))
+        return;
+    }
+    if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page());
+        shownPage && (shownPage->dialogsStopped() || shownPage->asking()))
         load(shown);
     else
         reload();
+    emit refreshed();
 }

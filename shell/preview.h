@@ -96,4 +96,9 @@ public:
     // every browser of the program shares. The first call takes a good part
     // of a second.
     static void startEngine();
+
+signals:
+    // RefreshPreview or ReloadShownPage was asked for: the view shows the
+    // page anew, the preview copy as it is now in the usual case.
+    void refreshed();
 };

@@ -5,6 +5,7 @@
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
 #include "shell/recentpages.h"
+#include "shell/sourceview.h"
 #include "shell/spellingmarks.h"
 
 const CommandMap::ShellHandlers &CommandMap::shellHandlers()
@@ -28,6 +29,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuredo, [](MainWindow &w) { w.redo(); }},
             {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
             {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
+            {mnuwrap, [](MainWindow &w) { w.sourceView()->wrapLongLines(CommandMap::isOn(mnuwrap)); }},
             {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(mnupagecheck)); }},
             {mnuspelling, [](MainWindow &w) { w.spelling()->setEnabled(CommandMap::isOn(mnuspelling)); }},
         };

@@ -1,8 +1,9 @@
 #include "shell/sourceeditor.h"
 
+#include "shell/pagelexer.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
-#include <Qsci/qscilexerhtml.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -54,9 +55,7 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
-    auto *lexer = new QsciLexerHTML(this);
-    lexer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setLexer(lexer);
+    setLexer(new PageLexer(this));
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginLineNumbers(0, true);
     updateMarginWidth();

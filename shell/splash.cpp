@@ -27,6 +27,15 @@ QLabel *placeLabel(QWidget *parent, const char *name, const QString &text, int l
     return label;
 }
 
+// The faces that stand in for Arial here are taller than the ones the places
+// were chosen for: a label that would run into the one above it moves down,
+// just clear of it.
+void keepClearBelow(QLabel *label, const QLabel *above)
+{
+    if (label->geometry().intersects(above->geometry()))
+        label->move(label->x(), above->geometry().bottom() + 1);
+}
+
 QFont arial(double points, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
@@ -79,6 +88,7 @@ SplashWindow::SplashWindow(QWidget *parent)
 
     QLabel *product = placeLabel(frame, "lblProductName", QStringLiteral("Tagsmith 1.00"), 2160, 1200);
     setFittingFont(product, arial(32.25, true));
+    keepClearBelow(product, company);
 
     QLabel *platform = placeLabel(frame, "lblPlatform", QStringLiteral("Windows"), 5400, 2340);
     platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -87,6 +97,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     QLabel *version = placeLabel(frame, "lblVersion", QStringLiteral("95/98/NT"), 5640, 2700);
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFittingFont(version, arial(12, true));
+    keepClearBelow(version, platform);
 
     m_load = placeLabel(frame, "lblload", QStringLiteral("Loading..."), 3240, 2520);
     // Wide enough for the longest caption, so the dots never get cut off.

@@ -55,7 +55,8 @@ void MainWindow::startUp()
     offerRescuedPage();
     showMaximized();
 
-    auto *splash = new SplashWindow;
+    // Shown over the main window, which is already up: it belongs to it.
+    auto *splash = new SplashWindow(this);
     splash->show();
     splash->raise();
     // Both windows paint before the work starts.

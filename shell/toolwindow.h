@@ -13,7 +13,9 @@ QString fieldText(const QPlainTextEdit *box);
 
 // Base of the program's small modeless windows: a top-level window with its
 // objectName and caption, a size given in twips, centred before it first
-// shows (unless it asks otherwise), and deleted when it closes.
+// shows (unless it asks otherwise), and deleted when it closes. Given the
+// main window as its parent it stays above that window and goes with it
+// when it is minimised.
 class ToolWindow : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,10 @@ protected:
     void leavePlacementToPlatform() { m_centred = false; }
 
 private:
+    // Shrinks the window to the screen's free area less the frame, when it
+    // is larger; whether it did.
+    bool fitOnScreen(const QSize &frame);
+
     bool m_centred = true;
     bool m_placed = false;
     bool m_framed = false;

@@ -67,13 +67,13 @@ AppletWindow::AppletWindow(PageHost &host)
 
 void AppletWindow::addApplet()
 {
-    // Without an alignment there is nothing to write; the window still
-    // closes, as after a written applet.
-    if (const auto alignment = m_alignment->selected()) {
-        const CodeBlocks::AppletFields fields{m_source->text(), m_baseUrl->text(), m_width->text(), m_height->text(),
-                                              m_message->text()};
-        write(Target::Caret, CodeBlocks::applet(*alignment, fields));
-        refreshPreview();
-    }
+    // Without an alignment the window stays open with its fields until the
+    // user has chosen one.
+    if (!m_alignment->requireChoice())
+        return;
+    const CodeBlocks::AppletFields fields{m_source->text(), m_baseUrl->text(), m_width->text(), m_height->text(),
+                                          m_message->text()};
+    write(Target::Caret, CodeBlocks::applet(*m_alignment->selected(), fields));
+    refreshPreview();
     close();
 }

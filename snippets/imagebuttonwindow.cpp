@@ -48,11 +48,13 @@ ImageButtonWindow::ImageButtonWindow(PageHost &host)
 
 void ImageButtonWindow::addImage()
 {
-    if (const auto alignment = m_alignment->selected()) {
-        write(Target::Caret, FormMarkup::imageButton(*alignment, {m_name->text(), m_picture.location()->text(),
-                                                                  m_picture.width()->text(),
-                                                                  m_picture.height()->text()}));
-        refreshPreview();
-    }
+    // Without an alignment the window stays open with its fields until the
+    // user has chosen one.
+    if (!m_alignment->requireChoice())
+        return;
+    write(Target::Caret, FormMarkup::imageButton(*m_alignment->selected(),
+                                                 {m_name->text(), m_picture.location()->text(),
+                                                  m_picture.width()->text(), m_picture.height()->text()}));
+    refreshPreview();
     close();
 }

@@ -62,11 +62,13 @@ ImageLinkWindow::ImageLinkWindow(PageHost &host)
 
 void ImageLinkWindow::addLink()
 {
-    if (m_alignment->anySelected()) {
-        write(Target::Caret, LinkMarkup::imageLink(m_alignment->selected(), m_target->text(),
-                                                   m_picture.location()->text(), m_picture.width()->text(),
-                                                   m_picture.height()->text()));
-        refreshPreview();
-    }
+    // Without a choice of paragraph the window stays open with its fields
+    // until the user has made one.
+    if (!m_alignment->requireChoice())
+        return;
+    write(Target::Caret, LinkMarkup::imageLink(m_alignment->selected(), m_target->text(),
+                                               m_picture.location()->text(), m_picture.width()->text(),
+                                               m_picture.height()->text()));
+    refreshPreview();
     close();
 }

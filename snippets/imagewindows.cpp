@@ -81,6 +81,13 @@ void ImageWindow::measure()
 
 void ImageWindow::addImage()
 {
+    // The wizard's page moves on without a picture when its fields are
+    // empty: that is how a page without one is made. Anything typed there,
+    // and on the other two windows always, waits for an alignment.
+    const bool nothingTyped = m_picture.location()->text().isEmpty() && m_picture.width()->text().isEmpty()
+                              && m_picture.height()->text().isEmpty();
+    if (!(m_page.wizard && nothingTyped) && !m_alignment->requireChoice())
+        return;
     if (const auto alignment = m_alignment->selected()) {
         const QString paragraph =
             LinkMarkup::image(*alignment, m_picture.location()->text(), m_picture.width()->text(),

@@ -67,12 +67,12 @@ ListWindow::ListWindow(PageHost &host, Kind kind)
 
 void ListWindow::addItem()
 {
-    if (const auto alignment = m_alignment->selected()) {
-        write(Target::End, ListMarkup::item(m_kind, *alignment, m_firstItem, m_item->text()));
-        m_firstItem = false;
-    }
-    // The item counts even when nothing was written for want of an
-    // alignment.
+    // Without an alignment the item stays in its box, uncounted, until the
+    // user has chosen one.
+    if (!m_alignment->requireChoice())
+        return;
+    write(Target::End, ListMarkup::item(m_kind, *m_alignment->selected(), m_firstItem, m_item->text()));
+    m_firstItem = false;
     m_item->clear();
     m_number->setText(QString::number(++m_itemNumber));
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <span>
 
 const PagePropertiesWindow::Page &PagePropertiesWindow::page(Kind kind)
 {
@@ -63,16 +64,35 @@ PagePropertiesWindow::PagePropertiesWindow(PageHost &host, const Page &page, Lin
     auto *set = button(this, QStringLiteral("cmdSet"), page.setCaption);
     connect(set, &QPushButton::clicked, this, &PagePropertiesWindow::setProperties);
 
+    // The boxes take the width the window has: the title's long caption
+    // stands above its box, which spans the window; the other captions stand
+    // on one line at the left of theirs. The find buttons and the colour
+    // pickers stand small at the right of their boxes.
     auto *fieldsGrid = new QGridLayout;
-    int row = 0;
-    for (const LabelledBox &pair : rows) {
+    fieldsGrid->addWidget(rows[0].label, 0, 0, 1, 3);
+    fieldsGrid->addWidget(rows[0].box, 1, 0, 1, 3);
+    // The colour boxes share their line with a picker, made below.
+    constexpr int kFirstColour = 1, kLastColour = 5;
+    QHBoxLayout *colourLines[kLastColour + 1] = {};
+    for (int i = 1; i < int(std::size(rows)); ++i) {
+        const LabelledBox &pair = rows[i];
+        const int row = i + 1;
+        pair.label->setWordWrap(false);
         fieldsGrid->addWidget(pair.label, row, 0);
-        fieldsGrid->addWidget(pair.box, row, 1);
-        ++row;
+        const bool findsAFile = pair.box == m_sound || pair.box == m_image;
+        if (i >= kFirstColour && i <= kLastColour) {
+            colourLines[i] = new QHBoxLayout;
+            colourLines[i]->addWidget(pair.box, 1);
+            fieldsGrid->addLayout(colourLines[i], row, 1, 1, 2);
+            continue;
+        }
+        // Without a find button the box reaches the right edge.
+        fieldsGrid->addWidget(pair.box, row, 1, 1, findsAFile ? 1 : 2);
+        if (pair.box == m_sound)
+            fieldsGrid->addWidget(findSound, row, 2);
+        if (pair.box == m_image)
+            fieldsGrid->addWidget(findImage, row, 2);
     }
-    // The find buttons stand small at the right of their boxes.
-    fieldsGrid->addWidget(findSound, 6, 2);
-    fieldsGrid->addWidget(findImage, 7, 2);
     fieldsGrid->setColumnStretch(1, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -93,8 +113,8 @@ PagePropertiesWindow::PagePropertiesWindow(PageHost &host, const Page &page, Lin
 
     // Made last, so that they come after every other control in the tab
     // order; they stand at the right of their boxes.
-    for (int colour = 1; colour <= 5; ++colour)
-        fieldsGrid->addWidget(colorPicker(this, rows[colour]), colour, 2);
+    for (int colour = kFirstColour; colour <= kLastColour; ++colour)
+        colourLines[colour]->addWidget(colorPicker(this, rows[colour]));
 }
 
 PageAttributes::Fields PagePropertiesWindow::fields() const

@@ -1,5 +1,6 @@
 #include "snippets/pushbuttonwindow.h"
 
+#include "shell/prompts.h"
 #include "snippets/formmarkup.h"
 
 #include <QGroupBox>
@@ -54,12 +55,18 @@ PushButtonWindow::PushButtonWindow(PageHost &host)
 
 void PushButtonWindow::addButton()
 {
-    const auto alignment = m_alignment->selected();
-    if (alignment && (m_submit->isChecked() || m_reset->isChecked())) {
-        const auto type = m_submit->isChecked() ? FormMarkup::ButtonType::Submit : FormMarkup::ButtonType::Reset;
-        write(Target::Caret, FormMarkup::pushButton(*alignment, type, m_name->text(), m_caption->text()));
+    // Without both choices the window stays open with its fields until the
+    // user has made them, the type of button first, as the window asks.
+    if (!m_submit->isChecked() && !m_reset->isChecked()) {
+        ShowMessage(this,
+                    QStringLiteral("Please choose \"%1\" or \"%2\" first.").arg(m_submit->text(), m_reset->text()),
+                    windowTitle());
+        return;
     }
-    // Without both choices nothing is written, and the window still closes.
+    if (!m_alignment->requireChoice())
+        return;
+    const auto type = m_submit->isChecked() ? FormMarkup::ButtonType::Submit : FormMarkup::ButtonType::Reset;
+    write(Target::Caret, FormMarkup::pushButton(*m_alignment->selected(), type, m_name->text(), m_caption->text()));
     close();
     refreshPreview();
 }

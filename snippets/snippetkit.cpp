@@ -1,6 +1,7 @@
 #include "snippets/snippetkit.h"
 
 #include "shell/fittext.h"
+#include "shell/prompts.h"
 #include "shell/windowkit.h"
 
 #include <QCheckBox>
@@ -226,6 +227,24 @@ std::optional<Snippets::Alignment> AlignmentFrame::selected() const
 bool AlignmentFrame::anySelected() const
 {
     return selected() || (m_noParagraph && m_noParagraph->isChecked());
+}
+
+bool AlignmentFrame::requireChoice() const
+{
+    if (anySelected())
+        return true;
+    ShowMessage(window(), chooseFirstMessage(), window()->windowTitle());
+    return false;
+}
+
+QString AlignmentFrame::chooseFirstMessage() const
+{
+    // "Please choose Left, Center or Right first.", or with the fourth
+    // option, which ends in a full stop of its own, in quotation marks.
+    const QString aligned = QStringLiteral("%1, %2").arg(m_options[0]->text(), m_options[1]->text());
+    if (!m_noParagraph)
+        return QStringLiteral("Please choose %1 or %2 first.").arg(aligned, m_options[2]->text());
+    return QStringLiteral("Please choose %1, %2 or \"%3\" first.").arg(aligned, m_options[2]->text(), m_noParagraph->text());
 }
 
 void AlignmentFrame::select(Snippets::Alignment alignment)

@@ -85,6 +85,12 @@ public:
     std::optional<Snippets::Alignment> selected() const;
     // Whether one of the options, the fourth included, is selected.
     bool anySelected() const;
+    // The same; when none is, the user is told in a message to choose one
+    // first. A window calls it before it writes, and stays open with its
+    // fields as they are when it answers false.
+    bool requireChoice() const;
+    // What that message says.
+    QString chooseFirstMessage() const;
     void select(Snippets::Alignment alignment);
     // The option for an alignment, and the fourth (nullptr when there is
     // none).

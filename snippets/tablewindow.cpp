@@ -12,24 +12,49 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
-// A list of the numbers "0" to "20", one item high. Choosing an item, with
-// the mouse or the keys, adds one more item at the end: the number chosen
-// plus one. That is how the user reaches numbers above 20.
+// A list of the numbers "0" to "20", several rows high, so that it reads as
+// a list and not as a box that holds one value. Choosing an item, with the
+// mouse or the keys, adds one more item at the end: the number chosen plus
+// one. That is how the user reaches numbers above 20.
+//
+// What the list shows as chosen is what the table gets: the chosen row is
+// highlighted whether or not the list has the focus, and the choice never
+// scrolls out of sight. Scrolling it out (with the wheel or the scroll bar)
+// moves the choice to the nearest row in view, and scrolling a list where
+// nothing is chosen yet chooses the top row in view, the one the user
+// scrolled to. A list nobody touched has no choice, and the table gets an
+// empty value from it.
 class NumberList : public QListWidget
 {
 public:
+    static constexpr int kRowsShown = 4;
+
     NumberList(QWidget *parent, const QString &name) : QListWidget(parent)
     {
         setObjectName(name);
         for (int n = 0; n <= 20; ++n)
             addItem(QString::number(n));
         setSelectionMode(QAbstractItemView::SingleSelection);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         setCurrentRow(-1);
-        setFixedHeight(sizeHintForRow(0) + 2 * frameWidth());
+        setFixedHeight(kRowsShown * sizeHintForRow(0) + 2 * frameWidth());
+        // Without the focus most styles draw the chosen row pale or not at
+        // all; here it looks the same either way.
+        QPalette colours = palette();
+        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+        setPalette(colours);
         connect(this, &QListWidget::itemClicked, this, &NumberList::grow);
+        // The scroll bar reports the user's own scrolling (wheel, arrows,
+        // page clicks, dragging) before it moves the view.
+        connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+            QMetaObject::invokeMethod(this, &NumberList::keepChoiceInView, Qt::QueuedConnection);
+        });
     }
 
 protected:
@@ -45,6 +70,35 @@ private:
     void grow(QListWidgetItem *item)
     {
         addItem(QString::number(item->text().toInt() + 1));
+    }
+
+    // The rows wholly in view, first and last.
+    int firstRowInView() const
+    {
+        const QModelIndex top = indexAt(QPoint(1, 1));
+        return top.isValid() ? top.row() : 0;
+    }
+    int lastRowInView() const
+    {
+        for (int y = viewport()->height() - 1; y > 0; --y) {
+            const QModelIndex index = indexAt(QPoint(1, y));
+            if (index.isValid() && visualRect(index).bottom() < viewport()->height())
+                return index.row();
+        }
+        return count() - 1;
+    }
+
+    void keepChoiceInView()
+    {
+        const QList<QListWidgetItem *> chosen = selectedItems();
+        const int first = firstRowInView();
+        const int last = lastRowInView();
+        int row = chosen.isEmpty() ? first : this->row(chosen.constFirst());
+        row = std::clamp(row, first, std::max(first, last));
+        if (!chosen.isEmpty() && row == this->row(chosen.constFirst()))
+            return;
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        grow(item(row));
     }
 };
 
@@ -135,18 +189,25 @@ TableWindow::TableWindow(PageHost &host) : SnippetWindow(host, QLatin1String(kNa
     cellButtons->addWidget(addTextButton, 0, 1);
     cellButtons->addWidget(addImageButton, 0, 2);
     cellButtons->addWidget(moreButton, 1, 1);
+    // The three lists side by side, each under its label; the button that
+    // writes their values and the counters beside them.
+    for (QLabel *oneLine : {borderLabel, paddingLabel, spacingLabel, rowsLabel, columnsLabel})
+        oneLine->setWordWrap(false);
+    auto *counters = new QGridLayout;
+    counters->addWidget(rowsLabel, 0, 0);
+    counters->addWidget(m_rowCounter, 0, 1);
+    counters->addWidget(columnsLabel, 1, 0);
+    counters->addWidget(m_columnCounter, 1, 1);
+    counters->setColumnStretch(1, 1);
     auto *properties = new QGridLayout;
     properties->addWidget(borderLabel, 0, 0);
-    properties->addWidget(m_border, 0, 1);
-    properties->addWidget(m_setProperties, 0, 2, 1, 2);
-    properties->addWidget(paddingLabel, 1, 0);
+    properties->addWidget(paddingLabel, 0, 1);
+    properties->addWidget(spacingLabel, 0, 2);
+    properties->addWidget(m_setProperties, 0, 3);
+    properties->addWidget(m_border, 1, 0);
     properties->addWidget(m_padding, 1, 1);
-    properties->addWidget(rowsLabel, 1, 2);
-    properties->addWidget(m_rowCounter, 1, 3);
-    properties->addWidget(spacingLabel, 2, 0);
-    properties->addWidget(m_spacing, 2, 1);
-    properties->addWidget(columnsLabel, 2, 2);
-    properties->addWidget(m_columnCounter, 2, 3);
+    properties->addWidget(m_spacing, 1, 2);
+    properties->addLayout(counters, 1, 3, Qt::AlignTop);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(exitButton);
     bottom->addStretch();

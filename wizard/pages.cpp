@@ -229,6 +229,8 @@ WizardPage::WizardPage(PageHost &host, const Wizard::Page &row, const Content &c
             break;
         }
     }
+    // A little room between the text and the buttons.
+    layout->addSpacing(WindowKit::twips(180));
     layout->addStretch();
 
     auto *back = button(this, row.back.name, row.back.caption);
@@ -240,6 +242,10 @@ WizardPage::WizardPage(PageHost &host, const Wizard::Page &row, const Content &c
     buttons->addStretch();
     buttons->addWidget(forward);
     layout->addLayout(buttons);
+
+    // As high as its heading, text and buttons need at its width, and no
+    // higher: a few lines of text in a large empty window look unfinished.
+    resize(width(), layout->totalHeightForWidth(width()));
 
     if (row.kind == Wizard::PageKind::Start)
         startWizard(host);

@@ -51,6 +51,7 @@ const Entry kMenus[] = {
     {"mnuedit", "&Redo", "mnuredo", "Ctrl+Y"},
     {"mnuedit", "Select &All", "mnuselectall", "Ctrl+A"},
     {"mnuedit", "&Find and Replace", "mnufind", "Ctrl+F"},
+    {"mnuedit", "&Wrap Long Lines", "mnuwrap", ""},
     {"mnuedit", "&Check Page As You Type", "mnupagecheck", ""},
     {"mnuedit", "Check &Spelling As You Type", "mnuspelling", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},

@@ -136,7 +136,6 @@ private slots:
         QTest::newRow("right, empty fields")
             << "Option5" << QStringList{"", "", "", "", ""}
             << "<p align = 'right'><applet code = '' codebase = '' align = 'top' width = '' height = ''></applet></p>";
-        QTest::newRow("no alignment") << "" << clock << "";
     }
     void applets()
     {

@@ -55,25 +55,71 @@ class FormsTest : public EditorTestCase
 {
     Q_OBJECT
 
-    // Points at "Add Fo&rm Elements" in its menu, which opens the submenu.
-    QMenu *pointAtFormSubmenu() const
+    // The way the user opens "Add Fo&rm Elements" from its menu.
+    enum class Way { Click, Return, Enter, RightArrow, AccessKey, Hover };
+
+    // Shows the menu "&Things To Insert Into Your Page" with its form entry
+    // in reach.
+    QMenu *showInsertMenu() const
     {
         auto *things = m_window->findChild<QMenu *>(QStringLiteral("mnuInput"));
-        auto *submenu = m_window->findChild<QMenu *>(QStringLiteral("mnuAddFormElements"));
-        if (!things || !submenu)
+        if (!things)
             return nullptr;
         things->popup(m_window->geometry().topLeft());
         if (!QTest::qWaitForWindowExposed(things))
             return nullptr;
-        things->setActiveAction(submenu->menuAction());
+        return things;
+    }
+    // The pointer moved over the menu to the point, as a hand moves it: a
+    // menu pays no heed to the first small moves after it opens.
+    static void pointerTo(QMenu *menu, const QPoint &point)
+    {
+        for (int step = 0; step <= 10; ++step)
+            QTest::mouseMove(menu, QPoint(point.x(), point.y() * step / 10));
+    }
+    QMenu *formSubmenu() const { return m_window->findChild<QMenu *>(QStringLiteral("mnuAddFormElements")); }
+
+    // Opens the form submenu from its menu as the user would; the menu,
+    // or nullptr.
+    QMenu *openFormSubmenu(Way way = Way::Click) const
+    {
+        QMenu *things = showInsertMenu();
+        QMenu *submenu = formSubmenu();
+        if (!things || !submenu)
+            return nullptr;
+        QAction *entry = submenu->menuAction();
+        const QPoint middle = things->actionGeometry(entry).center();
+        switch (way) {
+        case Way::Click:
+            QTest::mouseClick(things, Qt::LeftButton, Qt::NoModifier, middle);
+            break;
+        case Way::Hover:
+            pointerTo(things, middle);
+            break;
+        case Way::AccessKey:
+            QTest::keyClick(things, Qt::Key_R);
+            break;
+        case Way::Return:
+        case Way::Enter:
+        case Way::RightArrow: {
+            // Down the menu to the entry: moving there opens nothing.
+            for (int i = 0; i < things->actions().size() && things->activeAction() != entry; ++i)
+                QTest::keyClick(things, Qt::Key_Down);
+            if (things->activeAction() != entry || submenu->isVisible())
+                return nullptr;
+            const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Right};
+            QTest::keyClick(things, keys[static_cast<int>(way) - static_cast<int>(Way::Return)]);
+            break;
+        }
+        }
         return things;
     }
 
     // The opening asks the two questions, then the menus are closed.
-    void answerFormPrompts(const QStringList &answers) const
+    void answerFormPrompts(const QStringList &answers, Way way = Way::Click) const
     {
         ModalAnswers modals(answersFor(answers));
-        QMenu *things = pointAtFormSubmenu();
+        QMenu *things = openFormSubmenu(way);
         QVERIFY(things);
         QTRY_VERIFY(FormPrompts::formOpened(*m_window));
         QCOMPARE(modals.answered(), answers.size());
@@ -83,12 +129,13 @@ class FormsTest : public EditorTestCase
 
     // The opening asks nothing (the guard fails the test on any box) and
     // the submenu stays open for a pick.
-    void openFormSubmenuQuietly() const
+    void openFormSubmenuQuietly(Way way = Way::Click) const
     {
-        QMenu *things = pointAtFormSubmenu();
+        QMenu *things = openFormSubmenu(way);
         QVERIFY(things);
+        QTRY_VERIFY(formSubmenu()->isVisible());
         QTest::qWait(200);
-        QVERIFY(m_window->findChild<QMenu *>(QStringLiteral("mnuAddFormElements"))->isVisible());
+        QVERIFY(formSubmenu()->isVisible());
         things->close();
     }
 
@@ -126,6 +173,46 @@ private slots:
         QCOMPARE(m_copies->previewWrites() - writesBefore, quint64(1));
         QCOMPARE(previewCopy(), expected.toUtf8() + "\r\n");
         QVERIFY(previewLeftAlone(started));
+    }
+
+    // The questions belong to the user's opening of the submenu, by the
+    // mouse or the keys; a pointer that rests on the entry on its way to
+    // another one opens the submenu and asks nothing.
+    void opening_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("click") << int(Way::Click) << true;
+        QTest::newRow("Return") << int(Way::Return) << true;
+        QTest::newRow("Enter") << int(Way::Enter) << true;
+        QTest::newRow("right arrow") << int(Way::RightArrow) << true;
+        QTest::newRow("access key") << int(Way::AccessKey) << true;
+        QTest::newRow("pointer resting on it") << int(Way::Hover) << false;
+    }
+    void opening()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, asks);
+        setSource(QString(), 0);
+        if (asks) {
+            answerFormPrompts({"f", kCancel}, Way(way));
+            QCOMPARE(m_editor->text(), QStringLiteral("<form name = 'f'>"));
+            return;
+        }
+        openFormSubmenuQuietly(Way(way));
+        QVERIFY(!FormPrompts::formOpened(*m_window));
+        QCOMPARE(m_editor->text(), QString());
+        // A click on the entry of the submenu that is open already asks.
+        QMenu *things = showInsertMenu();
+        QVERIFY(things);
+        const QPoint middle = things->actionGeometry(formSubmenu()->menuAction()).center();
+        pointerTo(things, middle);
+        QTRY_VERIFY(formSubmenu()->isVisible());
+        ModalAnswers modals(answersFor({"g", kCancel}));
+        QTest::mouseClick(things, Qt::LeftButton, Qt::NoModifier, middle);
+        QTRY_VERIFY(FormPrompts::formOpened(*m_window));
+        QCOMPARE(modals.answered(), 2);
+        QCOMPARE(m_editor->text(), QStringLiteral("<form name = 'g'>"));
     }
 
     // One opening tag per document: the submenu asks again only after New.
@@ -400,12 +487,9 @@ private slots:
         QTest::newRow("right submit") << "Optright" << "optsubmit"
                                       << "<p align = 'right'><input type = 'submit' " + end;
         QTest::newRow("right reset") << "Optright" << "optreset" << "<p align = 'right'><input type = 'reset' " + end;
-        QTest::newRow("type without alignment") << "" << "optsubmit" << "";
-        QTest::newRow("alignment without type") << "Optcenter" << "" << "";
-        QTest::newRow("neither") << "" << "" << "";
     }
-    // Written only with both choices; in every case the window closes and
-    // the preview is refreshed.
+    // Written with both choices; the window closes and the preview is
+    // refreshed (a missing choice is tested in alignmentchoice_test).
     void pushButton()
     {
         QFETCH(QString, alignment);
@@ -463,10 +547,9 @@ private slots:
         QTest::newRow("empty fields") << "optleft" << QStringList{"", "", "", ""}
                                       << "<p align= 'left'><input type= 'image' name= '' src = '' align = 'bottom' "
                                          "border='0' width= '' height= ''></p>";
-        QTest::newRow("no alignment") << "" << filled << "";
     }
-    // Without an alignment nothing is written and the preview is left alone;
-    // the window closes in every case.
+    // Written with the alignment chosen; the window closes and the preview
+    // is refreshed (a missing choice is tested in alignmentchoice_test).
     void imageButton()
     {
         QFETCH(QString, alignment);

@@ -226,14 +226,13 @@ private slots:
         QTest::newRow("image link, sizes not given")
             << "mnuimagelink" << "Form36" << QStringList{"Text1=a.gif", "txtlinkto=b.html"} << "Option1"
             << "cmdAddLink" << "<a href = 'b.html'><img src = 'a.gif' width = '' height = ''></a>";
-        QTest::newRow("image link, no option chosen")
-            << "mnuimagelink" << "Form36" << picture << "" << "cmdAddLink" << "";
         QTest::newRow("image link, Exit This Screen")
             << "mnuimagelink" << "Form36" << picture << "optleft" << "Command4" << "";
     }
     // One insert at the caret, replacing the selection, then the preview
-    // refreshed; nothing written and no refresh when no option is chosen or
-    // the window is left. The window closes in every case.
+    // refreshed; nothing written and no refresh when the window is left.
+    // The window closes in every case (choosing nothing is tested in
+    // alignmentchoice_test).
     void adds()
     {
         QFETCH(QString, command);

@@ -61,9 +61,6 @@ private slots:
         QTest::newRow("bullet, mixed alignment")
             << "mnuimplement" << QStringList{"Option1:Apples", "Option2:Pears"} << true << "3"
             << "<ul><li><p align = 'left'>Apples</p></li><li><p align = 'center'>Pears</p></li></ul>";
-        QTest::newRow("no alignment writes nothing but counts")
-            << "mnubullet" << QStringList{":Lost", "Option3:Plums"} << true << "3"
-            << "<ol><li><p align = 'right'>Plums</p></li></ol>";
         QTest::newRow("done without items, numbered") << "mnubullet" << QStringList() << true << "1" << "</ol>";
         QTest::newRow("done without items, bullet") << "mnuimplement" << QStringList() << true << "1" << "</ul>";
         QTest::newRow("empty first item") << "mnubullet" << QStringList{"Option1:"} << true << "2"

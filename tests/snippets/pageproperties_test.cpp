@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLayout>
 #include <QTemporaryDir>
 
 using namespace TestSupport;
@@ -85,6 +86,44 @@ private slots:
         // It picks files and measures nothing: no picture holder.
         QVERIFY(!control<QLabel>(w, QStringLiteral("Image1")));
         QVERIFY(w->testAttribute(Qt::WA_Moved));
+    }
+
+    // The boxes use the window's width: the title's box spans it under its
+    // long caption, the others stand beside captions kept on one line.
+    void fieldsUseTheWidth_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("Set Properties") << Kind::SetProperties;
+        QTest::newRow("Set Attributes") << Kind::SetAttributes;
+    }
+    void fieldsUseTheWidth()
+    {
+        QFETCH(Kind, kind);
+        QWidget *w = PagePropertiesWindow::open(*m_window, kind);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QMargins margins = w->layout()->contentsMargins();
+        const int room = w->width() - margins.left() - margins.right();
+        for (int i = 0; i < kBoxes.size(); ++i) {
+            QWidget *box = control(w, kBoxes[i]);
+            auto *label = control<QLabel>(w, kLabels[i]);
+            QVERIFY(box && label);
+            // Each row reaches the right edge: the box itself, or the find
+            // button or colour picker at its right.
+            QWidget *find = w->findChild<QWidget *>(kBoxes[i] + QStringLiteral("Pick"));
+            if (kBoxes[i] == QLatin1String("txtbgsound"))
+                find = control(w, QStringLiteral("Command2"));
+            if (kBoxes[i] == QLatin1String("txtbgimage"))
+                find = control(w, QStringLiteral("Command1"));
+            QCOMPARE((find ? find : box)->geometry().right(), w->width() - margins.right() - 1);
+            if (i == 0)
+                QCOMPARE(box->width(), room);
+            else
+                QVERIFY2(box->width() * 3 >= room, qPrintable(kBoxes[i]));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(kLabels[i]));
+            QVERIFY2(label->contentsRect().height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(kLabels[i]));
+        }
+        QVERIFY(w->height() <= WindowKit::twips(4800));
     }
 
     void shortcutOpensSetProperties()

@@ -5,6 +5,10 @@
 #include "tests/support/controls.h"
 
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <algorithm>
 #include <QPushButton>
 
 using namespace TestSupport;
@@ -33,7 +37,7 @@ QStringList numbers(int from, int to)
     return texts;
 }
 
-// A mouse click on the item at that row, scrolled into the one-item view.
+// A mouse click on the item at that row, scrolled into view first.
 void clickItem(QListWidget *l, int row)
 {
     QListWidgetItem *item = l->item(row);
@@ -139,8 +143,106 @@ private slots:
             QVERIFY2(l, name);
             QCOMPARE(items(l), numbers(0, 20));
             QVERIFY(l->selectedItems().isEmpty());
-            // One item high.
-            QVERIFY(l->viewport()->height() < 2 * l->sizeHintForRow(0));
+            // Several rows high: a list, not a box holding one value.
+            QVERIFY(l->viewport()->height() >= 4 * l->sizeHintForRow(0));
+        }
+        // The captions beside the lists and the counters stay on one line.
+        for (const char *name : {"Label6", "Label7", "Label8", "Label3", "Label4"}) {
+            auto *l = control<QLabel>(w, QString::fromLatin1(name));
+            QVERIFY2(l, name);
+            const QFontMetrics metrics(l->font());
+            QVERIFY2(metrics.horizontalAdvance(l->text()) <= l->contentsRect().width(), name);
+            QVERIFY2(l->contentsRect().height() < 2 * metrics.lineSpacing(), name);
+        }
+    }
+
+    // What a list shows as chosen is what "Set Properties" writes, however
+    // the user got there; a list nobody touched writes an empty value.
+    void listsWriteWhatTheyShow_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("chosen"); // else nothing chosen, nothing written
+        QTest::newRow("untouched") << QStringList() << false;
+        QTest::newRow("clicked") << QStringList{"click 3"} << true;
+        QTest::newRow("arrow keys from nothing") << QStringList{"key down", "key down"} << true;
+        QTest::newRow("wheel from nothing") << QStringList{"wheel down"} << true;
+        QTest::newRow("scroll bar arrow from nothing") << QStringList{"bar down", "bar down"} << true;
+        QTest::newRow("scroll bar page from nothing") << QStringList{"bar page down"} << true;
+        QTest::newRow("chosen, then scrolled away") << QStringList{"click 1", "wheel down", "wheel down"} << true;
+        QTest::newRow("chosen, then scrolled back") << QStringList{"click 18", "wheel up", "wheel up", "wheel up"}
+                                                     << true;
+        QTest::newRow("chosen, scrolled within view") << QStringList{"click 2", "bar down"} << true;
+    }
+    void listsWriteWhatTheyShow()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, chosen);
+        QWidget *w = openTable();
+        QListWidget *border = list(w, QStringLiteral("lstborder"));
+        QScrollBar *bar = border->verticalScrollBar();
+        QString lastClicked;
+        for (const QString &step : steps) {
+            const int topBefore = bar->value();
+            if (step.startsWith(QLatin1String("click "))) {
+                lastClicked = step.mid(6);
+                clickItem(border, lastClicked.toInt());
+            } else if (step == QLatin1String("key down")) {
+                border->setFocus();
+                QTest::keyClick(border, Qt::Key_Down);
+            } else if (step.startsWith(QLatin1String("wheel "))) {
+                const QPoint at = border->viewport()->rect().center();
+                const int delta = step.endsWith(QLatin1String("down")) ? -120 : 120;
+                QWheelEvent wheel(at, border->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(border->viewport(), &wheel);
+                QVERIFY(bar->value() != topBefore);
+            } else if (step.startsWith(QLatin1String("bar "))) {
+                QStyleOptionSlider option;
+                option.initFrom(bar);
+                option.orientation = bar->orientation();
+                option.minimum = bar->minimum();
+                option.maximum = bar->maximum();
+                option.sliderPosition = option.sliderValue = bar->value();
+                option.singleStep = bar->singleStep();
+                option.pageStep = bar->pageStep();
+                const auto part = step == QLatin1String("bar down") ? QStyle::SC_ScrollBarAddLine
+                                                                     : QStyle::SC_ScrollBarAddPage;
+                const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+                QVERIFY(rect.isValid());
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, rect.center());
+                QVERIFY(bar->value() > topBefore);
+            }
+            QCoreApplication::processEvents();
+        }
+        click(w, QStringLiteral("Command3"));
+        const QString opening = written();
+        const QString value = opening.section(QLatin1String("border = '"), 1).section(QLatin1Char('\''), 0, 0);
+        const QList<QListWidgetItem *> selected = border->selectedItems();
+        if (!chosen) {
+            QVERIFY(selected.isEmpty());
+            QCOMPARE(value, QString());
+            return;
+        }
+        QCOMPARE(selected.size(), 1);
+        QListWidgetItem *item = selected.constFirst();
+        QCOMPARE(value, item->text());
+        // The chosen row is in view, wholly, and drawn highlighted although
+        // the list no longer has the focus.
+        const QRect row = border->visualItemRect(item);
+        QVERIFY(border->viewport()->rect().contains(row));
+        QVERIFY(!border->hasFocus());
+        const QImage image = border->viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(row.right() - 2, row.center().y()),
+                 border->palette().color(QPalette::Active, QPalette::Highlight));
+        // Scrolling from nothing chose the top row in view; a choice that
+        // stayed in view stayed, one scrolled out followed to the edge.
+        if (lastClicked.isEmpty() && steps.constFirst() != QLatin1String("key down"))
+            QCOMPARE(border->row(item), border->indexAt(QPoint(1, 1)).row());
+        else if (!lastClicked.isEmpty() && steps.size() > 1) {
+            const int first = border->indexAt(QPoint(1, 1)).row();
+            const int clicked = lastClicked.toInt();
+            const int last = first + border->viewport()->height() / border->sizeHintForRow(0) - 1;
+            QCOMPARE(border->row(item), std::clamp(clicked, first, last));
         }
     }
 
@@ -385,7 +487,8 @@ private slots:
         QCOMPARE(counter(w, QStringLiteral("lblcolumns")), QStringLiteral("1"));
     }
 
-    // Without an alignment the image window changes nothing and closes.
+    // Without an alignment the image window changes nothing: it asks for
+    // one and keeps its fields, which the picture then gets.
     void imageCellWithoutAlignment()
     {
         QWidget *w = openTable();
@@ -393,10 +496,22 @@ private slots:
         click(w, QStringLiteral("cmdaddimage"));
         QWidget *adder = openWindow(QStringLiteral("Form39"));
         type(adder, QStringLiteral("txtimgloc"), QStringLiteral("a.gif"));
-        click(adder, QStringLiteral("cmdimage"));
-        QVERIFY(!openWindow(QStringLiteral("Form39")));
+        {
+            ModalAnswers answers({pressButton(QStringLiteral("OK"))});
+            click(adder, QStringLiteral("cmdimage"));
+            QVERIFY(answers.allAnswered());
+            QCOMPARE(answers.titles(), QStringList{"Table Image Adder"});
+            QCOMPARE(answers.texts(), QStringList{"Please choose Left, Center or Right first."});
+        }
+        QCOMPARE(openWindow(QStringLiteral("Form39")), adder);
+        QCOMPARE(fieldText(adder, QStringLiteral("txtimgloc")), QStringLiteral("a.gif"));
         QCOMPARE(fieldText(w, QStringLiteral("txtitem")), QStringLiteral("kept"));
         QCOMPARE(written(), QStringLiteral("<table>"));
+        click(adder, QStringLiteral("Optleft"));
+        click(adder, QStringLiteral("cmdimage"));
+        QVERIFY(!openWindow(QStringLiteral("Form39")));
+        QCOMPARE(fieldText(w, QStringLiteral("txtitem")),
+                 QStringLiteral("<p align = 'left'><img src = 'a.gif' width = '' height = ''></p>"));
     }
 
     // The text window outlives the builder: it still finishes its cell.

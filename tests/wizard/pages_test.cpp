@@ -4,6 +4,7 @@
 #include "wizard/pages.h"
 
 #include <QFontInfo>
+#include <QLayout>
 #include <QPushButton>
 
 using namespace TestSupport;
@@ -126,6 +127,44 @@ private slots:
         // Whatever face stands in, the heading is shown whole.
         QVERIFY(QFontMetrics(font).horizontalAdvance(row.heading) <= heading->width());
         QVERIFY(heading->y() < forward->y());
+    }
+
+    // Each of the wizard's own pages is as high as its heading, text and
+    // buttons need, with every line of its text shown, and keeps its width.
+    void sizedToContents_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"Form11", "Form13", "Form14", "Form15", "Form16", "Form18", "Form20", "Form22",
+                              "Form24", "Form25", "Form26", "Form28", "Form30", "Form31"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void sizedToContents()
+    {
+        QFETCH(QString, window);
+        QWidget *w = show(window);
+        QVERIFY(w);
+        QCOMPARE(w->width(), WindowKit::twips(7800));
+        const Wizard::Page &row = Wizard::pageOf(Wizard::homePage(), window);
+        auto *forward = control<QPushButton>(w, row.forward.name);
+        QVERIFY(forward);
+        int contentBottom = 0;
+        for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisible() || qobject_cast<QPushButton *>(c))
+                continue;
+            contentBottom = std::max(contentBottom, c->geometry().bottom());
+            if (auto *label = qobject_cast<QLabel *>(c)) {
+                const QRect room = label->contentsRect();
+                const QRect needed = label->fontMetrics().boundingRect(
+                    room, int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+                QVERIFY2(needed.height() <= room.height(), qPrintable(label->objectName()));
+            }
+        }
+        // No empty stretch between the text and the buttons beyond a little
+        // room, nor below the buttons.
+        const int spacing = w->layout()->spacing();
+        QVERIFY2(forward->y() - contentBottom <= WindowKit::twips(180) + 3 * spacing,
+                 qPrintable(QStringLiteral("%1 px between text and buttons").arg(forward->y() - contentBottom)));
+        QVERIFY(w->height() - forward->geometry().bottom() <= w->layout()->contentsMargins().bottom() + 2);
     }
 
     void headingSizes()
