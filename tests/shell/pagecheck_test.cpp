@@ -546,7 +546,8 @@ private slots:
             + TableMarkup::properties(TableMarkup::Alignment::Right, QStringLiteral("0"), QStringLiteral("0"),
                                       QStringLiteral("0"))
             + TableMarkup::cell(QStringLiteral("a")) + TableMarkup::closing(TableMarkup::Alignment::Right));
-        const PageCheck::Problem *wrapper = findCode(PageCheck::check(page), QStringLiteral("alignment-wrapper-tag"));
+        const PageCheck::Result result = PageCheck::check(page);
+        const PageCheck::Problem *wrapper = findCode(result, QStringLiteral("alignment-wrapper-tag"));
         QVERIFY(wrapper);
         QCOMPARE(wrapper->level, Level::OldStyle);
         QCOMPARE(wrapper->tidyCode, QStringLiteral("UNKNOWN_ELEMENT"));
