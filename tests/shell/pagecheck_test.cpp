@@ -588,7 +588,8 @@ private slots:
     void fixesRefuseAPageThatChanged()
     {
         const QByteArray page = handPage("<p><img src = 'me.png'></p>");
-        const PageCheck::Problem *problem = findCode(PageCheck::check(page), QStringLiteral("picture-without-alt"));
+        const PageCheck::Result problemResult = PageCheck::check(page);
+        const PageCheck::Problem *problem = findCode(problemResult, QStringLiteral("picture-without-alt"));
         QVERIFY(problem);
         QVERIFY(!PageCheck::fix(handPage("<p>No picture here any more.</p>"), *problem));
         QVERIFY(!PageCheck::fix(handPage("<p><img alt = '' src = 'me.png'></p>"), *problem));
@@ -599,13 +600,15 @@ private slots:
         QVERIFY(!PageCheck::closeTag(page, page.size() + 1, "b"));
 
         const QByteArray untitled = "<html><head><title></title></head><body><p>Text.</p></body></html>";
-        const PageCheck::Problem *noTitle = findCode(PageCheck::check(untitled), QStringLiteral("page-without-title"));
+        const PageCheck::Result noTitleResult = PageCheck::check(untitled);
+        const PageCheck::Problem *noTitle = findCode(noTitleResult, QStringLiteral("page-without-title"));
         QVERIFY(noTitle);
         QVERIFY(PageCheck::fix(untitled, *noTitle, QStringLiteral("Mine")));
         QVERIFY(!PageCheck::fix(handPage("<p>Titled meanwhile.</p>"), *noTitle, QStringLiteral("Mine")));
 
         const QByteArray unclosed = handPage("<p>This is <b>important</p>");
-        const PageCheck::Problem *open = findCode(PageCheck::check(unclosed), QStringLiteral("tag-left-open"));
+        const PageCheck::Result openResult = PageCheck::check(unclosed);
+        const PageCheck::Problem *open = findCode(openResult, QStringLiteral("tag-left-open"));
         QVERIFY(open);
         QVERIFY(PageCheck::fix(unclosed, *open));
         QVERIFY(!PageCheck::fix(handPage("<p>This is <i>important</p>"), *open));
