@@ -30,11 +30,16 @@ QKeySequence ctrl(Qt::Key key)
 std::vector<MenuEntry> recentEntries()
 {
     std::vector<MenuEntry> entries;
-    for (int i = 1; i <= RecentPages::kMaxPages; ++i)
-        entries.push_back({QString(), QLatin1String(MenuName::mnurecent) + QString::number(i), {}, {}});
+    for (int i = 0; i < RecentPages::kMaxPages; ++i)
+        entries.push_back({QString(), recentPageEntry(i), {}, {}});
     return entries;
 }
 } // namespace
+
+QString recentPageEntry(int index)
+{
+    return QLatin1String(MenuName::mnurecent) + QString::number(index + 1);
+}
 
 const std::vector<MenuEntry> &menus()
 {
@@ -59,7 +64,7 @@ const std::vector<MenuEntry> &menus()
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
             {"&Wrap Long Lines", MenuName::mnuwrap, {}, {}, false, Remembered{"Wrap Long Lines", true}},
-            {"&Check Page As You Type", MenuName::mnupagecheck, {}, {}, false, {"Check Page As You Type", true}},
+            {"&Check Page As You Type", MenuName::mnupagecheck, {}, {}, false, Remembered{"Check Page As You Type", true}},
             {"Check &Spelling As You Type", MenuName::mnuspelling, {}, {}, false,
              Remembered{"Check Spelling As You Type", true}},
         }},

@@ -41,6 +41,10 @@ using ShellCommand = std::function<void(MainWindow &)>;
 using ShellHandlers = QHash<QString, ShellCommand>;
 const ShellHandlers &shellHandlers(); // shell/shellcommands.cpp
 
+// The objectName of the entry of Recent Pages for the page at index (0 is
+// the most recent): "mnurecent1" onwards.
+QString recentPageEntry(int index);
+
 // Whether a command of the shell or of a feature runs under the name.
 bool hasCommand(const QString &name);
 // The names of every command, the shell's and the features'.

@@ -2,6 +2,7 @@
 
 #include "shell/pagehost.h"
 #include "shell/codeprinter.h"
+#include "shell/commandmap.h"
 #include "shell/filedialog.h"
 #include "shell/menunames.h"
 #include "shell/preview.h"
@@ -124,7 +125,7 @@ void DocumentCommands::updateRecentPagesMenu()
 {
     const QStringList pages = RecentPages::list();
     for (int i = 0; i < RecentPages::kMaxPages; ++i) {
-        QAction *entry = m_window->findChild<QAction *>(QLatin1String(MenuName::mnurecent) + QString::number(i + 1));
+        QAction *entry = m_window->findChild<QAction *>(CommandMap::recentPageEntry(i));
         if (!entry)
             continue;
         entry->setVisible(i < pages.size());

@@ -20,11 +20,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLockFile>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>

@@ -4,7 +4,6 @@
 #include "shell/pagehost.h"
 #include "shell/recovery.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <memory>

@@ -34,7 +34,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuspelling, [](MainWindow &w) { w.spelling()->setEnabled(CommandMap::isOn(mnuspelling)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
-            h.insert(QLatin1String(mnurecent) + QString::number(i + 1), [i](MainWindow &w) { w.documents()->openRecentPage(i); });
+            h.insert(recentPageEntry(i), [i](MainWindow &w) { w.documents()->openRecentPage(i); });
         return h;
     }();
     return table;

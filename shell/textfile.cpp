@@ -72,17 +72,24 @@ Outcome writePieces(QFileDevice &file, const QString &shownPath, std::initialize
     return Outcome::done();
 }
 
+// Writes the pieces to a file already open, and closes it: a close that
+// fails fails the write.
+Outcome writeThenClose(QFile &file, const QString &shownPath, std::initializer_list<Piece> pieces)
+{
+    Outcome r = writePieces(file, shownPath, pieces);
+    file.close();
+    if (r.ok() && file.error() != QFile::NoError)
+        return failure(shownPath, file.errorString());
+    return r;
+}
+
 // Opens the file for writing in the mode given, writes the pieces, closes it.
 Outcome writeAndClose(QFile &file, const QString &shownPath, QIODevice::OpenMode mode,
                       std::initializer_list<Piece> pieces)
 {
     if (!file.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(shownPath, file.errorString());
-    Outcome r = writePieces(file, shownPath, pieces);
-    file.close();
-    if (r.ok() && file.error() != QFile::NoError)
-        return failure(shownPath, file.errorString());
-    return r;
+    return writeThenClose(file, shownPath, pieces);
 }
 
 Outcome writeInPlace(const QString &path, std::initializer_list<Piece> pieces)
@@ -109,11 +116,7 @@ Outcome writeToDescriptor(int fd, const QString &shownPath, std::initializer_lis
         ::close(fd);
         return failure(shownPath, file.errorString());
     }
-    Outcome r = writePieces(file, shownPath, pieces);
-    file.close();
-    if (r.ok() && file.error() != QFile::NoError)
-        return failure(shownPath, file.errorString());
-    return r;
+    return writeThenClose(file, shownPath, pieces);
 }
 
 // A file the program may rewrite in place: a plain file of this user's that
