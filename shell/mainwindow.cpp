@@ -4,25 +4,29 @@
 #include "shell/documentcommands.h"
 #include "shell/editorcompletion.h"
 #include "shell/findwindow.h"
+#include "shell/lastrunrescue.h"
 #include "shell/maxbrowser.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/refreshmark.h"
+#include "shell/shutdown.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/spellingmarks.h"
 #include "shell/sourceview.h"
 #include "shell/statusclock.h"
+#include "shell/startup.h"
 #include "shell/statusnotices.h"
+#include "shell/welcome.h"
 #include "shell/windowkit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLockFile>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -62,6 +66,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
         m_notices->keep(QStringLiteral("folder"), moved);
+
+    m_rescue = std::make_unique<LastRunRescue>(*this);
+    m_shutDown = std::make_unique<ShutDown>(*this, *m_rescue);
 
     CommandMap::followPage(*this);
 }
@@ -225,4 +232,33 @@ bool MainWindow::writeStateFile(const QString &fileName, const QString &text)
 void MainWindow::writeBackup()
 {
     m_copies->WriteBackupCopy();
+}
+
+void MainWindow::startUp()
+{
+    StartUp(*this, *m_rescue).run();
+}
+
+void MainWindow::reference()
+{
+    WindowKit::Registry::instance().show<WelcomeWindow>(QLatin1String(WelcomeWindow::kName),
+                                                        [this] { return new WelcomeWindow(this); });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_shutDown->closeRequested())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::endAtOnce()
+{
+    m_shutDown->endAtOnce();
+}
+
+bool MainWindow::isQuitting() const
+{
+    return m_shutDown->underWay();
 }

@@ -2,19 +2,19 @@
 
 #include "shell/outcome.h"
 #include "shell/pagehost.h"
-#include "shell/recovery.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <memory>
 
 class DocumentCommands;
+class LastRunRescue;
+class ShutDown;
 class PageChecker;
 class EditorCompletion;
 class Preview;
 class QCloseEvent;
 class QLabel;
-class QLockFile;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -90,6 +90,8 @@ public:
     // marker included), no other window's closing steps. The backup copy is
     // written first, so that the text typed since the last one is not lost.
     void endAtOnce() override;
+    // The shutdown has begun: nothing new is to be asked.
+    bool isQuitting() const;
 
 signals:
     // The shutdown is done and the program is to end now, leaving every
@@ -102,17 +104,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Start-up steps of their own: the state folder is marked as this run's
-    // (or, when another copy holds it, a folder of its own is taken), what a
-    // run that did not end normally left there is moved aside before
-    // anything is written, and the user is asked about it once the window
-    // takes input.
-    void claimStateFolder();
-    void rescueLastRun();
-    void offerRescuedPage();
-    void askAboutRescuedPage();
-
-    void shutDown();
     void buildLayout();
     void writeBackup();
 
@@ -127,11 +118,9 @@ private:
     QTimer *m_backupTimer = nullptr;
     DocumentCommands *m_documents = nullptr;
     PageEvents *m_events = nullptr;
-    bool m_quitting = false;
     StatusNotices *m_notices = nullptr;
     StatusClock *m_clock = nullptr;
     PageChecker *m_pageChecker = nullptr;
-    std::unique_ptr<QLockFile> m_stateLock;
-    bool m_lastRunDidNotEnd = false;
-    Recovery::Rescued m_rescued;
+    std::unique_ptr<LastRunRescue> m_rescue;
+    std::unique_ptr<ShutDown> m_shutDown;
 };
