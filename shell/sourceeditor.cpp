@@ -5,7 +5,9 @@
 #include <Qsci/qscilexerhtml.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QMenu>
 
 namespace {
 // The editor component's own accessibility support converts the caret's
@@ -395,4 +397,25 @@ void SourceEditor::dropEvent(QDropEvent *event)
     closeUndoGroup();
     ChangeScope scope(this);
     QsciScintilla::dropEvent(event);
+}
+
+QMenu *SourceEditor::contextMenuFor(qsizetype position)
+{
+    QMenu *menu = createStandardContextMenu();
+    emit contextMenuBuilding(menu, position);
+    return menu;
+}
+
+void SourceEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The margins have menus of their own, or none.
+    if (!contextMenuNeeded(event->x(), event->y()))
+        return;
+    const qsizetype position = event->reason() == QContextMenuEvent::Mouse
+                                   ? scintilla(this, SCI_POSITIONFROMPOINT, static_cast<unsigned long>(event->x()),
+                                               event->y())
+                                   : scintilla(this, SCI_GETCURRENTPOS);
+    QMenu *menu = contextMenuFor(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QMenu;
+
 // The source editor `txtcode`: the page's HTML source, the one document of
 // the program. It writes no files: it announces every change of its content,
 // typed or made by an operation, once it is complete, and the first byte
@@ -73,16 +75,25 @@ public:
     QString selectedSourceText() const;
     void setCaretSelection(qsizetype start, qsizetype length);
 
+    // The editor's context menu as it shows for the byte position (under the
+    // mouse, or the caret when the keyboard opens it), with what the
+    // editor's features add through contextMenuBuilding. The caller owns it.
+    QMenu *contextMenuFor(qsizetype position);
+
 signals:
     // A change will be made from the byte position on.
     void aboutToChange(qsizetype position);
     // A change of the content is complete: one operation, one key press.
     void contentChanged();
+    // The context menu for the byte position is being built: a feature adds
+    // its own entries to it here.
+    void contextMenuBuilding(QMenu *menu, qsizetype position);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // Everything done inside one scope counts as one change of the content:
