@@ -1,5 +1,6 @@
 #include "shell/preview.h"
 
+#include "shell/previewplace.h"
 #include "shell/programfolder.h"
 
 #include <QQuickWidget>
@@ -7,7 +8,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-Preview::Preview(QWidget *parent) : LazyBrowser(parent)
+Preview::Preview(QWidget *parent) : LazyBrowser(parent), m_place(new PreviewPlace(this))
 {
     setObjectName(QStringLiteral("Pageview"));
     // The engine shows its pages in a Qt Quick widget, which on most systems
@@ -56,16 +57,28 @@ void Preview::startEngine()
                                                                   true);
 }
 
+bool Preview::showsPreviewCopy() const
+{
+    return hasPage() && url().adjusted(QUrl::RemoveFragment) == previewCopyUrl();
+}
+
 void Preview::RefreshPreview()
 {
     startEngine();
-    load(previewCopyUrl());
+    if (showsPreviewCopy()) {
+        m_place->holdPicture();
+        reload();
+    } else {
+        load(previewCopyUrl());
+    }
 }
 
 void Preview::ReloadShownPage()
 {
-    if (url().isEmpty())
+    if (url().isEmpty()) {
         RefreshPreview();
-    else
+    } else {
+        m_place->holdPicture();
         reload();
+    }
 }

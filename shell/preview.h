@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+class PreviewPlace;
+
 // A browser that starts the engine with the first page it is sent to, not
 // when it first shows: a window that holds one need not wait for the engine.
 class LazyBrowser : public QWebEngineView
@@ -31,7 +33,13 @@ public:
     void RefreshPreview();
     // Reloads the page shown at this moment (the preview copy, a page the
     // user followed a link to, or a fetched web page).
+    // Both keep the place of a page shown anew; another page starts at its top.
     void ReloadShownPage();
+
+    // Whether the browser shows the preview copy (and not a page the user
+    // went to from there, or a fetched web page).
+    bool showsPreviewCopy() const;
+    PreviewPlace *place() const { return m_place; }
 
     static QUrl previewCopyUrl();
 
@@ -39,4 +47,7 @@ public:
     // every browser of the program shares. The first call takes a good part
     // of a second.
     static void startEngine();
+
+private:
+    PreviewPlace *m_place;
 };

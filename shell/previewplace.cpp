@@ -1,0 +1,113 @@
+#include "shell/previewplace.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace {
+// Marks the page once it has drawn two frames from now: by the second
+// animation frame the first one has gone to the browser's widget, and the
+// engine put the page back in its place before the load finished.
+constexpr char kMarkDrawn[] = R"JS((function () {
+  window.__tagsmithDrawn = false;
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () { window.__tagsmithDrawn = true; });
+  });
+  return false;
+})())JS";
+constexpr char kDrawn[] = "window.__tagsmithDrawn === true";
+constexpr int kAskAgainMs = 8;
+constexpr int kFrameWaitMs = 50;
+} // namespace
+
+PreviewPlace::PreviewPlace(QWebEngineView *view) : QObject(view), m_view(view)
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(kLongestHoldMs);
+    connect(&m_deadline, &QTimer::timeout, this, &PreviewPlace::release);
+    connect(view, &QWebEngineView::loadFinished, this, &PreviewPlace::loadFinished);
+    connect(view, &QWebEngineView::renderProcessTerminated, this, &PreviewPlace::release);
+    view->installEventFilter(this);
+}
+
+bool PreviewPlace::isHolding() const
+{
+    return m_picture != nullptr;
+}
+
+void PreviewPlace::holdPicture()
+{
+    ++m_hold;
+    disconnect(m_frameWait);
+    m_deadline.start();
+    if (m_picture || !m_view->isVisible() || m_view->url().isEmpty())
+        return;
+    m_picture = new QLabel(m_view);
+    m_picture->setObjectName(QStringLiteral("PreviewPicture"));
+    // Clicks and the wheel go on to the page below.
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picture->setPixmap(m_view->grab());
+    m_picture->setGeometry(m_view->rect());
+    m_picture->show();
+    m_picture->raise();
+}
+
+void PreviewPlace::loadFinished()
+{
+    if (!m_picture)
+        return;
+    // The page's own scripts cannot see or spoil the mark in a world of its own.
+    m_view->page()->runJavaScript(QString::fromLatin1(kMarkDrawn), QWebEngineScript::ApplicationWorld,
+                                  [this, hold = m_hold](const QVariant &) { askWhetherDrawn(hold); });
+}
+
+void PreviewPlace::askWhetherDrawn(int hold)
+{
+    if (hold != m_hold || !m_picture)
+        return;
+    m_view->page()->runJavaScript(QString::fromLatin1(kDrawn), QWebEngineScript::ApplicationWorld,
+                                  [this, hold](const QVariant &drawn) {
+                                      if (hold != m_hold || !m_picture)
+                                          return;
+                                      if (drawn.toBool())
+                                          releaseAfterNextFrame(hold);
+                                      else
+                                          QTimer::singleShot(kAskAgainMs, this, [this, hold] { askWhetherDrawn(hold); });
+                                  });
+}
+
+void PreviewPlace::releaseAfterNextFrame(int hold)
+{
+    // The page's frames reach the screen through the browser's Qt Quick
+    // widget. The page has handed over a frame drawn at its place; once the
+    // widget renders next, that frame is what it shows. A widget that had
+    // rendered it already renders no more while the page stands still.
+    disconnect(m_frameWait);
+    if (auto *widget = qobject_cast<QQuickWidget *>(m_view->focusProxy()); widget && widget->quickWindow())
+        m_frameWait = connect(widget->quickWindow(), &QQuickWindow::afterRendering, this, &PreviewPlace::release,
+                              Qt::QueuedConnection);
+    QTimer::singleShot(kFrameWaitMs, this, [this, hold] {
+        if (hold == m_hold)
+            release();
+    });
+}
+
+void PreviewPlace::release()
+{
+    disconnect(m_frameWait);
+    m_deadline.stop();
+    delete m_picture;
+    m_picture = nullptr;
+}
+
+bool PreviewPlace::eventFilter(QObject *watched, QEvent *event)
+{
+    // A picture of another size would show the page stretched.
+    if (watched == m_view && event->type() == QEvent::Resize && m_picture)
+        release();
+    return QObject::eventFilter(watched, event);
+}
