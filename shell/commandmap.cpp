@@ -55,6 +55,8 @@ const std::vector<MenuEntry> &menus()
             {"&Redo", MenuName::mnuredo, ctrl(Qt::Key_Y), {}},
             {"Select &All", MenuName::mnuselectall, ctrl(Qt::Key_A), {}},
             {"&Find and Replace", MenuName::mnufind, ctrl(Qt::Key_F), {}},
+            {"Update Preview As &You Type", MenuName::mnulivepreview, {}, {}, true,
+             Remembered{"Update Preview As You Type", false}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

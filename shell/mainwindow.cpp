@@ -3,7 +3,9 @@
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
 #include "shell/findwindow.h"
+#include "shell/livepreview.h"
 #include "shell/maxbrowser.h"
+#include "shell/menunames.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
@@ -51,6 +53,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 
     m_documents = new DocumentCommands(this, m_editor, m_copies, m_preview, *m_events);
+    m_livePreview = new LivePreview(m_editor, m_preview);
+    m_livePreview->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnulivepreview)));
 
     connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DocumentCommands;
+class LivePreview;
 class Preview;
 class QCloseEvent;
 class QLabel;
@@ -36,6 +37,7 @@ public:
     SourceEditor *editor() const { return m_editor; }
     Preview *preview() const { return m_preview; }
     SourceCopies *copies() const { return m_copies; }
+    LivePreview *livePreview() const { return m_livePreview; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -110,6 +112,7 @@ private:
     SourceEditor *m_editor = nullptr;
     SourceCopies *m_copies = nullptr;
     Preview *m_preview = nullptr;
+    LivePreview *m_livePreview = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;
     QTimer *m_backupTimer = nullptr;

@@ -28,6 +28,7 @@ inline constexpr char mnuundo[] = "mnuundo";
 inline constexpr char mnuredo[] = "mnuredo";
 inline constexpr char mnuselectall[] = "mnuselectall";
 inline constexpr char mnufind[] = "mnufind";
+inline constexpr char mnulivepreview[] = "mnulivepreview";
 
 // "Things To Insert Into Your Page"
 inline constexpr char mnuInput[] = "mnuInput";

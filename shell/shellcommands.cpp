@@ -1,6 +1,7 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
+#include "shell/livepreview.h"
 #include "shell/mainwindow.h"
 #include "shell/menunames.h"
 #include "shell/recentpages.h"
@@ -26,6 +27,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuredo, [](MainWindow &w) { w.redo(); }},
             {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
             {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
+            {mnulivepreview, [](MainWindow &w) { w.livePreview()->setEnabled(isOn(QLatin1String(mnulivepreview))); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(QLatin1String(mnurecent) + QString::number(i + 1), [i](MainWindow &w) { w.documents()->openRecentPage(i); });

@@ -51,6 +51,8 @@ const Entry kMenus[] = {
     {"mnuedit", "&Redo", "mnuredo", "Ctrl+Y"},
     {"mnuedit", "Select &All", "mnuselectall", "Ctrl+A"},
     {"mnuedit", "&Find and Replace", "mnufind", "Ctrl+F"},
+    {"mnuedit", "", "", ""}, // a separator
+    {"mnuedit", "Update Preview As &You Type", "mnulivepreview", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},

@@ -1,11 +1,13 @@
 // The preview keeps its place when it shows the same page anew, whoever asks
 // for it, and shows nothing else meanwhile; a shorter page ends as far down
 // as it goes; another page starts at its top.
+#include "shell/livepreview.h"
 #include "shell/previewplace.h"
 #include "tests/support/controls.h"
 #include "tests/support/pageserver.h"
 
 #include <QAction>
+#include <Qsci/qsciscintillabase.h>
 #include <QImage>
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -112,6 +114,11 @@ class PreviewPlaceTest : public EditorTestCase
             m_window->RefreshPreview();
         } else if (how == QLatin1String("a window's reload")) {
             m_window->ReloadShownPage();
+        } else if (how == QLatin1String("a live update")) {
+            // A key typed in the closing comment, the page's look unchanged.
+            m_editor->setFocus();
+            m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(m_editor->sourceSize() - 4));
+            QTest::keyClick(m_editor, Qt::Key_X);
         } else {
             QFAIL(qPrintable(how));
         }
@@ -135,6 +142,7 @@ private slots:
         QTest::newRow("refresh button") << "refresh button" << false << 100;
         QTest::newRow("a window's refresh") << "a window's refresh" << false << 10;
         QTest::newRow("a window's reload") << "a window's reload" << false << 10;
+        QTest::newRow("a live update") << "a live update" << false << 10;
         QTest::newRow("a web page reloaded") << "a window's reload" << true << 10;
     }
     void keepsPlace()
@@ -142,6 +150,8 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, webPage);
         QFETCH(int, times);
+        if (how == QLatin1String("a live update"))
+            trigger(QStringLiteral("mnulivepreview"));
         showSource(bandedPage(200));
         if (webPage) {
             QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
