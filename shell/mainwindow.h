@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class CodeLink;
 class DocumentCommands;
 class LivePreview;
 class Preview;
@@ -113,6 +114,7 @@ private:
     SourceCopies *m_copies = nullptr;
     Preview *m_preview = nullptr;
     LivePreview *m_livePreview = nullptr;
+    CodeLink *m_codeLink = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;
     QTimer *m_backupTimer = nullptr;
