@@ -20,8 +20,9 @@ constexpr char kMarkDrawn[] = R"JS((function () {
   return false;
 })())JS";
 constexpr char kDrawn[] = "window.__tagsmithDrawn === true";
-constexpr int kAskAgainMs = 8;
-constexpr int kFrameWaitMs = 50;
+constexpr int kAskAgainMs = 4;
+// A frame of a display at 60 Hz.
+constexpr int kFrameWaitMs = 17;
 } // namespace
 
 PreviewPlace::PreviewPlace(QWebEngineView *view) : QObject(view), m_view(view)
@@ -85,7 +86,8 @@ void PreviewPlace::releaseAfterNextFrame(int hold)
     // The page's frames reach the screen through the browser's Qt Quick
     // widget. The page has handed over a frame drawn at its place; once the
     // widget renders next, that frame is what it shows. A widget that had
-    // rendered it already renders no more while the page stands still.
+    // rendered it already renders no more while the page stands still: the
+    // picture goes after a frame's time then.
     disconnect(m_frameWait);
     if (auto *widget = qobject_cast<QQuickWidget *>(m_view->focusProxy()); widget && widget->quickWindow())
         m_frameWait = connect(widget->quickWindow(), &QQuickWindow::afterRendering, this, &PreviewPlace::release,
