@@ -75,15 +75,17 @@ void CodeLink::showCodeAt(QPointF previewPoint)
         return;
     // The page's coordinates are the view's pixels at the page's zoom.
     const QPointF inPage = previewPoint / m_preview->zoomFactor();
+    // The answer may come as the window closes, the editor gone before the
+    // browser.
     const QPointer<CodeLink> self = this;
+    const QPointer<SourceEditor> editor = m_editor;
     m_preview->page()->runJavaScript(
-        SourceMap::pathScriptAt(inPage), QWebEngineScript::ApplicationWorld, [self](const QVariant &value) {
-            if (!self)
+        SourceMap::pathScriptAt(inPage), QWebEngineScript::ApplicationWorld, [self, editor](const QVariant &value) {
+            if (!self || !editor)
                 return;
-            SourceEditor *editor = self->m_editor;
             SourceMap::Path path;
             const SourceMap::Range tag =
-                SourceMap::pathFromScript(value, &path) ? mapOf(editor).startTagOf(path) : SourceMap::Range{};
+                SourceMap::pathFromScript(value, &path) ? mapOf(editor.data()).startTagOf(path) : SourceMap::Range{};
             if (tag.isValid()) {
                 // The caret at the tag's start, where the element begins;
                 // the whole tag in view where it fits.

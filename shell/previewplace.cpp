@@ -45,14 +45,18 @@ void PreviewPlace::holdPicture()
     ++m_hold;
     disconnect(m_frameWait);
     m_deadline.start();
-    if (m_picture || !m_view->isVisible() || m_view->url().isEmpty())
+    // The page is drawn by a widget of the engine's inside the browser,
+    // there once the page has been set up. Only that is pictured: the
+    // browser as a whole, drawn, would set up a page still being made.
+    QWidget *drawn = m_view->focusProxy();
+    if (m_picture || !drawn || !m_view->isVisible())
         return;
     m_picture = new QLabel(m_view);
     m_picture->setObjectName(QStringLiteral("PreviewPicture"));
     // Clicks and the wheel go on to the page below.
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_picture->setPixmap(m_view->grab());
-    m_picture->setGeometry(m_view->rect());
+    m_picture->setPixmap(drawn->grab());
+    m_picture->setGeometry(drawn->geometry());
     m_picture->show();
     m_picture->raise();
 }
@@ -62,8 +66,13 @@ void PreviewPlace::loadFinished()
     if (!m_picture)
         return;
     // The page's own scripts cannot see or spoil the mark in a world of its own.
+    // A page that goes away answers with nothing; the browser may be going
+    // with it, and is not to be asked for a page again.
     m_view->page()->runJavaScript(QString::fromLatin1(kMarkDrawn), QWebEngineScript::ApplicationWorld,
-                                  [this, hold = m_hold](const QVariant &) { askWhetherDrawn(hold); });
+                                  [this, hold = m_hold](const QVariant &answer) {
+                                      if (answer.isValid())
+                                          askWhetherDrawn(hold);
+                                  });
 }
 
 void PreviewPlace::askWhetherDrawn(int hold)
@@ -72,7 +81,7 @@ void PreviewPlace::askWhetherDrawn(int hold)
         return;
     m_view->page()->runJavaScript(QString::fromLatin1(kDrawn), QWebEngineScript::ApplicationWorld,
                                   [this, hold](const QVariant &drawn) {
-                                      if (hold != m_hold || !m_picture)
+                                      if (!drawn.isValid() || hold != m_hold || !m_picture)
                                           return;
                                       if (drawn.toBool())
                                           releaseAfterNextFrame(hold);
@@ -102,8 +111,11 @@ void PreviewPlace::release()
 {
     disconnect(m_frameWait);
     m_deadline.stop();
-    delete m_picture;
-    m_picture = nullptr;
+    if (m_picture) {
+        m_picture->hide();
+        m_picture->deleteLater();
+        m_picture = nullptr;
+    }
 }
 
 bool PreviewPlace::eventFilter(QObject *watched, QEvent *event)

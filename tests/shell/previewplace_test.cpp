@@ -218,6 +218,30 @@ private slots:
         QVERIFY(qAbs(after.x - before.maxX / 2) <= kTolerance);
     }
 
+    // The window may close at any moment of it: the page's answers that
+    // were still to come are let go with it.
+    void windowClosesMeanwhile_data()
+    {
+        QTest::addColumn<int>("after"); // 0: as the refresh begins, 1: as the page has loaded
+        QTest::newRow("as the refresh begins") << 0;
+        QTest::newRow("as the page has loaded") << 1;
+    }
+    void windowClosesMeanwhile()
+    {
+        QFETCH(int, after);
+        showSource(bandedPage(200));
+        scrollTo(0, 1000);
+        bool loaded = false;
+        connect(m_preview, &QWebEngineView::loadFinished, this, [&] { loaded = true; });
+        click(m_window.get(), QStringLiteral("cmdrefresh"));
+        QVERIFY(m_preview->place()->isHolding());
+        if (after == 1)
+            QVERIFY(waitFor([&] { return loaded; }, 20000));
+        reopenWindow();
+        showSource(bandedPage(10));
+        QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+    }
+
     // Going to another page starts it at its top, as a browser does.
     void anotherPageStartsAtTop_data()
     {
