@@ -46,8 +46,7 @@ void PreviewPlace::holdPicture()
     disconnect(m_frameWait);
     m_deadline.start();
     // The page is drawn by a widget of the engine's inside the browser,
-    // there once the page has been set up. Only that is pictured: the
-    // browser as a whole, drawn, would set up a page still being made.
+    // there once the page has been set up: that widget is pictured.
     QWidget *drawn = m_view->focusProxy();
     if (m_picture || !drawn || !m_view->isVisible())
         return;
@@ -65,9 +64,9 @@ void PreviewPlace::loadFinished()
 {
     if (!m_picture)
         return;
-    // The page's own scripts cannot see or spoil the mark in a world of its own.
-    // A page that goes away answers with nothing; the browser may be going
-    // with it, and is not to be asked for a page again.
+    // The page's own scripts cannot see or spoil the mark in a world of its
+    // own. A page that goes away answers with nothing; the browser may be
+    // going with it, and is not to be asked for a page again.
     m_view->page()->runJavaScript(QString::fromLatin1(kMarkDrawn), QWebEngineScript::ApplicationWorld,
                                   [this, hold = m_hold](const QVariant &answer) {
                                       if (answer.isValid())
