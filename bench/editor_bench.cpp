@@ -5,6 +5,7 @@
 #include "shell/application.h"
 #include "shell/livepreview.h"
 #include "shell/preview.h"
+#include "shell/previewplace.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
@@ -125,6 +126,10 @@ void BM_TypedKeyLivePreview(benchmark::State &state)
         state.SkipWithError("the preview did not load the page");
         return;
     }
+    // The refresh over, the preview's picture its own again.
+    while (g_preview->place()->isHolding())
+        waitForLoad(false, 10);
+    waitForLoad(false, 300);
     g_live->setEnabled(mode != 0);
     g_editor->setFocus();
     const auto typeKey = [] {
