@@ -1,11 +1,15 @@
 // How fast the source editor takes a keystroke and a whole page, the preview
 // copy written each time, against a plain write of as many bytes to the same
 // folder in the same run; a keystroke with Page Check on against the same
-// keystroke with it off; and one with tag completion and spelling as you
-// type attached against one without them.
+// keystroke with it off; one with tag completion and spelling as you type
+// attached against one without them; and one with "Update Preview As You
+// Type" off and on, a preview beside the editor.
 #include "shell/application.h"
 #include "shell/editorcompletion.h"
+#include "shell/livepreview.h"
 #include "shell/pagechecker.h"
+#include "shell/preview.h"
+#include "shell/previewplace.h"
 #include "shell/programfolder.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
@@ -15,11 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -47,6 +53,9 @@ void setComforts(bool on)
         g_spelling = nullptr;
     }
 }
+
+Preview *g_preview = nullptr;
+LivePreview *g_live = nullptr;
 
 // A page of ordinary HTML lines of about the given size.
 QByteArray generatedPage(qsizetype bytes)
@@ -181,6 +190,77 @@ void BM_TypedKeyPageCheck(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// Runs the event loop until the preview begins (or finishes) a load, or the
+// time is up.
+bool waitForLoad(bool begun, int timeoutMs)
+{
+    QEventLoop loop;
+    bool came = false;
+    const auto stop = [&] {
+        came = true;
+        loop.quit();
+    };
+    const QMetaObject::Connection c = begun ? QObject::connect(g_preview, &QWebEngineView::loadStarted, &loop, stop)
+                                          : QObject::connect(g_preview, &QWebEngineView::loadFinished, &loop, stop);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    return came;
+}
+
+// A key typed with the preview beside the editor showing the page, and the
+// live preview: 0 off; 1 on, the keys typed in one burst (the update waits
+// for a pause); 2 on, each key typed just as an update begins, while the
+// preview loads the page.
+void BM_TypedKeyLivePreview(benchmark::State &state)
+{
+    if (!g_preview) {
+        g_preview = new Preview;
+        g_preview->setGeometry(0, 620, 1000, 350);
+        g_preview->show();
+        g_live = new LivePreview(g_editor, g_preview);
+    }
+    const int mode = int(state.range(1));
+    g_live->setEnabled(false);
+    loadPage(state.range(0));
+    g_preview->RefreshPreview();
+    if (!waitForLoad(false, 30000)) {
+        state.SkipWithError("the preview did not load the page");
+        return;
+    }
+    // The refresh over, the preview's picture its own again.
+    while (g_preview->place()->isHolding())
+        waitForLoad(false, 10);
+    waitForLoad(false, 300);
+    g_live->setEnabled(mode != 0);
+    g_editor->setFocus();
+    const auto typeKey = [] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(g_editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(g_editor, &release);
+        QCoreApplication::processEvents();
+    };
+    // The first update follows a key of its own.
+    if (mode == 2)
+        typeKey();
+    for (auto _ : state) {
+        if (mode == 2) {
+            state.PauseTiming();
+            const bool started = waitForLoad(true, 5000);
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError("no update began");
+                break;
+            }
+        }
+        typeKey();
+    }
+    g_live->setEnabled(false);
+    waitForLoad(false, 2000);
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 // The baseline: the same number of bytes as the preview copy, written to the
 // same folder with a plain file write.
 void BM_PlainWrite(benchmark::State &state)
@@ -225,6 +305,7 @@ void BM_SetSourceBytes(benchmark::State &state)
 }
 
 constexpr qsizetype k10KB = 10 * 1024;
+constexpr qsizetype k50KB = 50 * 1024;
 constexpr qsizetype k1MB = 1024 * 1024;
 constexpr qsizetype k10MB = 10 * 1024 * 1024;
 } // namespace
@@ -247,6 +328,15 @@ BENCHMARK(BM_TypedKeyComforts)->ArgNames({"bytes", "comforts"})->Args({k10MB, 0}
 BENCHMARK(BM_SpellingPause)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceText)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceBytes)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypedKeyLivePreview)
+    ->ArgsProduct({{k50KB, k1MB}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TypedKeyLivePreview)
+    ->ArgsProduct({{k50KB, k1MB}, {2}})
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -276,5 +366,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    delete g_preview;
     return 0;
 }

@@ -67,6 +67,8 @@ const std::vector<MenuEntry> &menus()
             {"&Check Page As You Type", MenuName::mnupagecheck, {}, {}, false, Remembered{"Check Page As You Type", true}},
             {"Check &Spelling As You Type", MenuName::mnuspelling, {}, {}, false,
              Remembered{"Check Spelling As You Type", true}},
+            {"Update Preview As &You Type", MenuName::mnulivepreview, {}, {}, true,
+             Remembered{"Update Preview As You Type", false}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

@@ -1,10 +1,12 @@
 #include "shell/mainwindow.h"
 
+#include "shell/codelink.h"
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
 #include "shell/editorcompletion.h"
 #include "shell/findwindow.h"
 #include "shell/lastrunrescue.h"
+#include "shell/livepreview.h"
 #include "shell/maxbrowser.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
@@ -62,6 +64,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 
     m_documents = new DocumentCommands(this, m_editor, m_copies, m_preview, *m_events);
+    m_livePreview = new LivePreview(m_editor, m_preview);
+    m_livePreview->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnulivepreview)));
+    m_codeLink = new CodeLink(m_editor, m_preview);
 
     connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())

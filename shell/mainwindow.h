@@ -7,8 +7,10 @@
 #include <QString>
 #include <memory>
 
+class CodeLink;
 class DocumentCommands;
 class LastRunRescue;
+class LivePreview;
 class ShutDown;
 class PageChecker;
 class EditorCompletion;
@@ -43,6 +45,7 @@ public:
     EditorCompletion *completion() const { return m_completion; }
     SpellingMarks *spelling() const { return m_spelling; }
     SourceView *sourceView() const { return m_sourceView; }
+    LivePreview *livePreview() const { return m_livePreview; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -113,6 +116,8 @@ private:
     SpellingMarks *m_spelling = nullptr;
     SourceView *m_sourceView = nullptr;
     Preview *m_preview = nullptr;
+    LivePreview *m_livePreview = nullptr;
+    CodeLink *m_codeLink = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;
     QTimer *m_backupTimer = nullptr;

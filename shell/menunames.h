@@ -31,6 +31,7 @@ inline constexpr char mnufind[] = "mnufind";
 inline constexpr char mnuwrap[] = "mnuwrap";
 inline constexpr char mnupagecheck[] = "mnupagecheck";
 inline constexpr char mnuspelling[] = "mnuspelling";
+inline constexpr char mnulivepreview[] = "mnulivepreview";
 
 // "Things To Insert Into Your Page"
 inline constexpr char mnuInput[] = "mnuInput";

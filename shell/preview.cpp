@@ -1,5 +1,6 @@
 #include "shell/preview.h"
 
+#include "shell/previewplace.h"
 #include "shell/programfolder.h"
 
 #include <QCheckBox>
@@ -123,7 +124,7 @@ bool ScriptDialogPage::ask(Kind kind, const QUrl &origin, const QString &message
     return accepted;
 }
 
-Preview::Preview(QWidget *parent) : LazyBrowser(parent)
+Preview::Preview(QWidget *parent) : LazyBrowser(parent), m_place(new PreviewPlace(this))
 {
     setObjectName(QStringLiteral("Pageview"));
     // The engine shows its pages in a Qt Quick widget, which on most systems
@@ -202,10 +203,28 @@ void Preview::startEngine()
                                                                   true);
 }
 
+bool Preview::showsPreviewCopy() const
+{
+    return hasPage() && url().adjusted(QUrl::RemoveFragment) == previewCopyUrl();
+}
+
+bool Preview::needsFreshPage() const
+{
+    const auto *shownPage = qobject_cast<const ScriptDialogPage *>(page());
+    return shownPage && (shownPage->dialogsStopped() || shownPage->asking());
+}
+
 void Preview::RefreshPreview()
 {
     startEngine();
-    load(previewCopyUrl());
+    // The same page is shown anew where it stood; a page whose script holds
+    // it (a dialog open, or stopped by the user) is replaced by a fresh load.
+    if (showsPreviewCopy() && !needsFreshPage()) {
+        m_place->holdPicture();
+        reload();
+    } else {
+        load(previewCopyUrl());
+    }
     emit refreshed();
 }
 
@@ -216,10 +235,11 @@ void Preview::ReloadShownPage()
         RefreshPreview();
         return;
     }
-    if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page());
-        shownPage && (shownPage->dialogsStopped() || shownPage->asking()))
+    if (needsFreshPage()) {
         load(shown);
-    else
+    } else {
+        m_place->holdPicture();
         reload();
+    }
     emit refreshed();
 }

@@ -45,6 +45,7 @@ private:
     bool m_stopped = false;
     QPointer<QDialog> m_open;
 };
+class PreviewPlace;
 
 // A browser that starts the engine with the first page it is sent to, not
 // when it first shows: a window that holds one need not wait for the engine.
@@ -88,7 +89,13 @@ public:
     void RefreshPreview();
     // Reloads the page shown at this moment (the preview copy, a page the
     // user followed a link to, or a fetched web page).
+    // Both keep the place of a page shown anew; another page starts at its top.
     void ReloadShownPage();
+
+    // Whether the browser shows the preview copy (and not a page the user
+    // went to from there, or a fetched web page).
+    bool showsPreviewCopy() const;
+    PreviewPlace *place() const { return m_place; }
 
     static QUrl previewCopyUrl();
 
@@ -101,4 +108,11 @@ signals:
     // RefreshPreview or ReloadShownPage was asked for: the view shows the
     // page anew, the preview copy as it is now in the usual case.
     void refreshed();
+
+private:
+    // A script of the shown page holds it: it is loaded afresh, not
+    // reloaded, and starts at its top.
+    bool needsFreshPage() const;
+
+    PreviewPlace *m_place;
 };

@@ -1,6 +1,7 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
+#include "shell/livepreview.h"
 #include "shell/mainwindow.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
@@ -32,6 +33,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuwrap, [](MainWindow &w) { w.sourceView()->wrapLongLines(CommandMap::isOn(mnuwrap)); }},
             {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(mnupagecheck)); }},
             {mnuspelling, [](MainWindow &w) { w.spelling()->setEnabled(CommandMap::isOn(mnuspelling)); }},
+            {mnulivepreview, [](MainWindow &w) { w.livePreview()->setEnabled(CommandMap::isOn(mnulivepreview)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(recentPageEntry(i), [i](MainWindow &w) { w.documents()->openRecentPage(i); });

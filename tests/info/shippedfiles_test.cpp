@@ -37,8 +37,9 @@ void collectCaptions(const QList<QAction *> &actions, QStringList *out)
 {
     for (QAction *action : actions) {
         // The recent pages' entries stand ready, hidden, until pages are
-        // opened; they are the user's files, not commands.
-        if (!action->isVisible())
+        // opened; they are the user's files, not commands. A separator
+        // says nothing.
+        if (!action->isVisible() || action->isSeparator())
             continue;
         *out << readable(action->text());
         if (action->menu())

@@ -54,6 +54,8 @@ const Entry kMenus[] = {
     {"mnuedit", "&Wrap Long Lines", "mnuwrap", ""},
     {"mnuedit", "&Check Page As You Type", "mnupagecheck", ""},
     {"mnuedit", "Check &Spelling As You Type", "mnuspelling", ""},
+    {"mnuedit", "", "", ""}, // a separator
+    {"mnuedit", "Update Preview As &You Type", "mnulivepreview", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},

@@ -305,15 +305,16 @@ private slots:
         QVERIFY(markedWords(m_editor).contains(QStringLiteral("wierd")));
     }
 
-    // "Check Spelling As You Type" at the end of the Edit menu, on at first;
-    // off takes every mark away and checks nothing; the choice is kept for
-    // the next start.
+    // "Check Spelling As You Type" on the Edit menu (its place there is the
+    // menu table's test), on at first; off takes every mark away and checks
+    // nothing; the choice is kept for the next start.
     void menuEntry()
     {
         auto *edit = m_window->findChild<QMenu *>(QStringLiteral("mnuedit"));
         QVERIFY(edit);
-        QAction *entry = edit->actions().last();
-        QCOMPARE(entry->objectName(), QStringLiteral("mnuspelling"));
+        QAction *entry = m_window->findChild<QAction *>(QStringLiteral("mnuspelling"));
+        QVERIFY(entry);
+        QVERIFY(edit->actions().contains(entry));
         QCOMPARE(entry->text(), QStringLiteral("Check &Spelling As You Type"));
         QVERIFY(entry->isCheckable());
         QVERIFY(entry->isChecked());

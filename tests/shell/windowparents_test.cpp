@@ -43,7 +43,7 @@ const QSet<QString> &entriesWithoutWindow()
                         "mnucbm",        "mnuaddmarquee",    "mnuparaclose",    "mnucloseformtag", "mnuclosehtmltag",
                         "mnuAddFormElements", "mnutxtbox",   "mnupasstext",     "mnutxtmultiple",  "mnuchkbox",
                         "mnuradiobutton",
-                        // The Edit menu's switches that other branches bring.
+                        // The Edit menu's switches.
                         "mnulivepreview", "mnupagecheck", "mnuspelling"};
         for (int i = 1; i <= 8; ++i)
             s << QStringLiteral("mnurecent%1").arg(i);

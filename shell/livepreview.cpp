@@ -1,0 +1,56 @@
+#include "shell/livepreview.h"
+
+#include "shell/preview.h"
+#include "shell/sourceeditor.h"
+
+LivePreview::LivePreview(SourceEditor *editor, Preview *preview) : QObject(preview), m_preview(preview)
+{
+    setObjectName(QStringLiteral("livePreview"));
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &LivePreview::update);
+    connect(editor, &SourceEditor::contentChanged, this, &LivePreview::textChanged);
+    connect(preview, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
+    connect(preview, &QWebEngineView::loadFinished, this, &LivePreview::loadFinished);
+    // A page whose renderer went away finishes no load.
+    connect(preview, &QWebEngineView::renderProcessTerminated, this, [this] { m_loading = false; });
+}
+
+void LivePreview::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (!on) {
+        m_pause.stop();
+        m_changed = false;
+    }
+}
+
+void LivePreview::textChanged()
+{
+    if (!m_enabled)
+        return;
+    // Every keystroke pushes the update back: it comes once typing pauses.
+    m_changed = true;
+    m_pause.start();
+}
+
+void LivePreview::update()
+{
+    // A load in flight is let finish; loadFinished() comes back here.
+    if (!m_changed || m_loading)
+        return;
+    m_changed = false;
+    // A page the user went to from the preview copy is theirs to read.
+    if (!m_preview->showsPreviewCopy())
+        return;
+    m_loading = true;
+    m_preview->RefreshPreview();
+}
+
+void LivePreview::loadFinished()
+{
+    m_loading = false;
+    // Typing that goes on has its own update coming when it pauses.
+    if (m_changed && !m_pause.isActive())
+        update();
+}

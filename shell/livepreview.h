@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class Preview;
+class SourceEditor;
+
+// "Update Preview As You Type": while it is on, the preview shows the
+// source text anew once typing pauses, as the refresh button would. It
+// listens to the editor's changes and refreshes the preview; the preview
+// copy it shows is written by SourceCopies at every change.
+//
+// One update follows a burst of changes, never more than one load is in
+// flight, and the latest text always wins: text changed while a load was in
+// flight is shown by one more update once that load is done. While the
+// preview shows another page (a link followed, a fetched web page), typing
+// leaves it alone.
+class LivePreview : public QObject
+{
+    Q_OBJECT
+public:
+    LivePreview(SourceEditor *editor, Preview *preview);
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+
+    // How long typing has to pause before the preview follows.
+    static constexpr int kPauseMs = 300;
+
+private:
+    void textChanged();
+    void update();
+    void loadStarted();
+    void loadFinished();
+
+    Preview *m_preview;
+    QTimer m_pause;
+    bool m_enabled = false;
+    // A load of any page is in flight in the preview.
+    bool m_loading = false;
+    // The text changed since the last update began.
+    bool m_changed = false;
+};

@@ -1,0 +1,251 @@
+// "Update Preview As You Type": off, typing leaves the preview as it is; on,
+// the preview shows the new text once typing pauses, one load after a burst
+// of keys and never two at once, and never while it shows another page.
+#include "shell/livepreview.h"
+#include "shell/previewplace.h"
+#include "tests/support/controls.h"
+#include "tests/support/pageserver.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QWebEnginePage>
+
+using namespace TestSupport;
+
+namespace {
+// A 1x1 GIF.
+QByteArray dotGif()
+{
+    return QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+}
+} // namespace
+
+class LivePreviewTest : public EditorTestCase
+{
+    Q_OBJECT
+    PageServer m_server;
+    // Requests for the held picture, unanswered while m_holdPicture is set:
+    // a page that shows it is loading until they are answered.
+    QList<QPointer<QTcpSocket>> m_held;
+    bool m_holdPicture = false;
+
+    QString site() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()); }
+
+    QAction *entry() const { return m_window->findChild<QAction *>(QStringLiteral("mnulivepreview")); }
+
+    // Shows the text in the preview as the refresh button does.
+    void showSource(const QString &text)
+    {
+        setSource(text, int(text.indexOf(QLatin1String("</p>"))));
+        QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
+        click(m_window.get(), QStringLiteral("cmdrefresh"));
+        QVERIFY(previewRefreshed(m_preview, loads));
+        QVERIFY(waitFor([&] { return !m_preview->place()->isHolding(); }));
+    }
+
+    // The text of the page the preview shows.
+    QString shownText()
+    {
+        QString text = QStringLiteral("<no answer>");
+        bool answered = false;
+        m_preview->page()->runJavaScript(QStringLiteral("document.body ? document.body.textContent : ''"),
+                                         [&](const QVariant &v) {
+                                             text = v.toString();
+                                             answered = true;
+                                         });
+        waitFor([&] { return answered; }, 20000);
+        // The line break the preview copy ends with is text after the page.
+        return text.trimmed();
+    }
+
+    void typeInEditor(const QString &keys)
+    {
+        m_editor->setFocus();
+        QTest::keyClicks(m_editor, keys);
+    }
+
+    void answerHeldPictures()
+    {
+        m_holdPicture = false;
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_held)) {
+            if (socket) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nCache-Control: no-store\r\nContent-Length: "
+                              + QByteArray::number(dotGif().size()) + "\r\nConnection: close\r\n\r\n" + dotGif());
+                socket->disconnectFromHost();
+            }
+        }
+        m_held.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server.add(QStringLiteral("/elsewhere.html"),
+                     PageServer::reply("200 OK", "Content-Type: text/html\r\n", "<html><p>elsewhere</p></html>"));
+        m_server.add(QStringLiteral("/held.gif"), [this](QTcpSocket *socket, const QByteArray &) {
+            m_held << QPointer<QTcpSocket>(socket);
+            if (!m_holdPicture)
+                answerHeldPictures();
+        });
+    }
+
+    void init()
+    {
+        EditorTestCase::init();
+        m_holdPicture = false;
+        m_held.clear();
+    }
+
+    // Off, as it is until the user turns it on: typing writes the preview
+    // copy and nothing more.
+    void offLeavesThePreviewAlone()
+    {
+        QVERIFY(entry());
+        QVERIFY(entry()->isCheckable());
+        QVERIFY(!entry()->isChecked());
+        showSource(QStringLiteral("<html><p>shown</p></html>"));
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        typeInEditor(QStringLiteral(" typed"));
+        QCOMPARE(previewCopy(), QByteArray("<html><p>shown typed</p></html>\r\n"));
+        QTest::qWait(LivePreview::kPauseMs);
+        QVERIFY(previewLeftAlone(starts));
+        QCOMPARE(shownText(), QStringLiteral("shown"));
+    }
+
+    // On: a burst of keys, some with short pauses between them, makes one
+    // load once the typing pauses, and the preview shows all of it.
+    void onFollowsTyping_data()
+    {
+        QTest::addColumn<QStringList>("bursts"); // typed one after another
+        QTest::addColumn<int>("pauseBetween");   // ms between bursts, shorter than the pause
+        QTest::newRow("one burst") << QStringList{" and more"} << 0;
+        QTest::newRow("keys with short pauses") << QStringList{" a", "n", "d", " ", "m", "o", "r", "e"}
+                                                << LivePreview::kPauseMs / 3;
+    }
+    void onFollowsTyping()
+    {
+        QFETCH(QStringList, bursts);
+        QFETCH(int, pauseBetween);
+        showSource(QStringLiteral("<html><p>shown</p></html>"));
+        trigger(QStringLiteral("mnulivepreview"));
+        QVERIFY(entry()->isChecked());
+
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
+        for (const QString &keys : bursts) {
+            typeInEditor(keys);
+            QTest::qWait(pauseBetween);
+            QCOMPARE(starts.count(), 0);
+        }
+        QVERIFY(waitFor([&] { return finishes.count() == 1; }, 20000));
+        QVERIFY(finishes.last().value(0).toBool());
+        QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+        QCOMPARE(shownText(), QStringLiteral("shown and more"));
+        // And nothing more once it is shown.
+        starts.clear();
+        QTest::qWait(LivePreview::kPauseMs);
+        QVERIFY(previewLeftAlone(starts));
+    }
+
+    // Text typed while a load is in flight waits for it, then one more load
+    // shows the latest text.
+    void latestTextWins()
+    {
+        showSource(QStringLiteral("<html><img src = '%1/held.gif'><p>first</p></html>").arg(site()));
+        trigger(QStringLiteral("mnulivepreview"));
+        m_holdPicture = true;
+
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
+        typeInEditor(QStringLiteral(" second"));
+        // The update begins and waits for the picture.
+        QVERIFY(waitFor([&] { return !m_held.isEmpty(); }, 20000));
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(finishes.count(), 0);
+
+        typeInEditor(QStringLiteral(" third"));
+        QTest::qWait(LivePreview::kPauseMs * 2);
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(finishes.count(), 0);
+
+        answerHeldPictures();
+        QVERIFY(waitFor([&] { return finishes.count() == 2; }, 20000));
+        QCOMPARE(starts.count(), 2);
+        QCOMPARE(shownText(), QStringLiteral("first second third"));
+        QTest::qWait(LivePreview::kPauseMs);
+        QCOMPARE(starts.count(), 2);
+    }
+
+    // A page the user went to from the preview copy stays while typing.
+    void otherPagesLeftAlone_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a link followed") << "link";
+        QTest::newRow("a web page opened") << "web";
+    }
+    void otherPagesLeftAlone()
+    {
+        QFETCH(QString, how);
+        trigger(QStringLiteral("mnulivepreview"));
+        const QUrl elsewhere(site() + QStringLiteral("/elsewhere.html"));
+        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
+        if (how == QLatin1String("link")) {
+            showSource(QStringLiteral("<html><p><a id = 'go' href = '%1'>go</a></p></html>").arg(elsewhere.toString()));
+            finishes.clear();
+            m_preview->page()->runJavaScript(QStringLiteral("document.getElementById('go').click()"));
+        } else {
+            ModalAnswers answers({typeAndOk(elsewhere.toString())});
+            trigger(QStringLiteral("mnuopenweb"));
+            QVERIFY(answers.allAnswered());
+        }
+        QVERIFY(waitFor([&] { return !finishes.isEmpty() && m_preview->url() == elsewhere; }, 20000));
+        QVERIFY(!m_preview->showsPreviewCopy());
+        // Whatever the opening itself set going is over.
+        QTest::qWait(LivePreview::kPauseMs * 2);
+
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        m_editor->setCaretSelection(0, 0);
+        typeInEditor(QStringLiteral("<b>typed</b>"));
+        QTest::qWait(LivePreview::kPauseMs);
+        QVERIFY(previewLeftAlone(starts));
+        QCOMPARE(m_preview->url(), elsewhere);
+        QCOMPARE(shownText(), QStringLiteral("elsewhere"));
+    }
+
+    // The choice is the user's until they change it, from one start of the
+    // program to the next.
+    void remembered()
+    {
+        trigger(QStringLiteral("mnulivepreview"));
+        QVERIFY(entry()->isChecked());
+        reopenWindow();
+        QVERIFY(entry()->isChecked());
+        showSource(QStringLiteral("<html><p>shown</p></html>"));
+        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
+        typeInEditor(QStringLiteral(" again"));
+        QVERIFY(waitFor([&] { return finishes.count() == 1; }, 20000));
+        QCOMPARE(shownText(), QStringLiteral("shown again"));
+
+        trigger(QStringLiteral("mnulivepreview"));
+        QVERIFY(!entry()->isChecked());
+        reopenWindow();
+        QVERIFY(!entry()->isChecked());
+        showSource(QStringLiteral("<html><p>shown</p></html>"));
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        typeInEditor(QStringLiteral(" again"));
+        QTest::qWait(LivePreview::kPauseMs);
+        QVERIFY(previewLeftAlone(starts));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TestSupport::initMain();
+    QApplication app(argc, argv);
+    LivePreviewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "livepreview_test.moc"
