@@ -9,8 +9,13 @@ LivePreview::LivePreview(SourceEditor *editor, Preview *preview) : QObject(previ
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &LivePreview::update);
+    m_longWait.setSingleShot(true);
+    connect(&m_longWait, &QTimer::timeout, this, &LivePreview::update);
     connect(editor, &SourceEditor::contentChanged, this, &LivePreview::textChanged);
-    connect(preview, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
+    connect(preview, &QWebEngineView::loadStarted, this, [this] {
+        m_loading = true;
+        m_inFlight.start();
+    });
     connect(preview, &QWebEngineView::loadFinished, this, &LivePreview::loadFinished);
     // A page whose renderer went away finishes no load.
     connect(preview, &QWebEngineView::renderProcessTerminated, this, [this] { m_loading = false; });
@@ -21,6 +26,7 @@ void LivePreview::setEnabled(bool on)
     m_enabled = on;
     if (!on) {
         m_pause.stop();
+        m_longWait.stop();
         m_changed = false;
     }
 }
@@ -36,20 +42,33 @@ void LivePreview::textChanged()
 
 void LivePreview::update()
 {
-    // A load in flight is let finish; loadFinished() comes back here.
-    if (!m_changed || m_loading)
+    if (!m_changed)
         return;
+    // A load in flight is let finish, and loadFinished() comes back here;
+    // one that takes too long is replaced.
+    if (m_loading) {
+        if (const qint64 left = kLongestWaitMs - m_inFlight.elapsed(); left > 0) {
+            m_longWait.start(int(left));
+            return;
+        }
+    }
     m_changed = false;
     // A page the user went to from the preview copy is theirs to read.
     if (!m_preview->showsPreviewCopy())
         return;
+    m_longWait.stop();
+    // The load that took too long stops, so that the new one can begin.
+    if (m_loading)
+        m_preview->stop();
     m_loading = true;
-    m_preview->RefreshPreview();
+    m_inFlight.start();
+    m_preview->refreshForTyping();
 }
 
 void LivePreview::loadFinished()
 {
     m_loading = false;
+    m_longWait.stop();
     // Typing that goes on has its own update coming when it pauses.
     if (m_changed && !m_pause.isActive())
         update();

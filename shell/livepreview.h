@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -13,9 +14,11 @@ class SourceEditor;
 //
 // One update follows a burst of changes, never more than one load is in
 // flight, and the latest text always wins: text changed while a load was in
-// flight is shown by one more update once that load is done. While the
-// preview shows another page (a link followed, a fetched web page), typing
-// leaves it alone.
+// flight is shown by one more update once that load is done. A load that
+// takes longer than kLongestWaitMs (a picture from a server that does not
+// answer, a script that never ends) holds the update back no longer: the
+// update replaces it. While the preview shows another page (a link
+// followed, a fetched web page), typing leaves it alone.
 class LivePreview : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ public:
 
     // How long typing has to pause before the preview follows.
     static constexpr int kPauseMs = 300;
+    // How long a load in flight may hold the next update back.
+    static constexpr int kLongestWaitMs = 3000;
 
 private:
     void textChanged();
@@ -36,9 +41,14 @@ private:
 
     Preview *m_preview;
     QTimer m_pause;
+    // Runs while an update waits for a load in flight: when it is up, the
+    // update goes ahead.
+    QTimer m_longWait;
     bool m_enabled = false;
-    // A load of any page is in flight in the preview.
+    // A load of any page is in flight in the preview, begun when the clock
+    // started.
     bool m_loading = false;
+    QElapsedTimer m_inFlight;
     // The text changed since the last update began.
     bool m_changed = false;
 };

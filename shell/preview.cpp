@@ -3,6 +3,7 @@
 #include "shell/previewplace.h"
 #include "shell/programfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,9 +20,20 @@ ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
 {
     // A page loaded anew starts a new row of dialogs.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
-        m_inARow = 0;
-        m_stopped = false;
+        m_followsTyping = m_continueRow;
+        if (!m_continueRow) {
+            m_inARow = 0;
+            m_stopped = false;
+        }
+        m_continueRow = false;
     });
+}
+
+void ScriptDialogPage::takeRowFrom(const ScriptDialogPage &replaced)
+{
+    m_inARow = replaced.m_inARow;
+    m_stopped = replaced.m_stopped;
+    m_continueRow = replaced.m_continueRow;
 }
 
 void ScriptDialogPage::leave()
@@ -65,6 +77,11 @@ bool ScriptDialogPage::ask(Kind kind, const QUrl &origin, const QString &message
     // Every window of the program stays the user's, the main window's
     // menus and editor above all.
     dialog->setWindowModality(Qt::NonModal);
+    // While the user types, the window with the keyboard keeps it; where the
+    // window system activates a new window all the same, it is given back.
+    const QPointer<QWidget> typingIn = m_followsTyping ? QApplication::activeWindow() : nullptr;
+    if (typingIn)
+        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     auto *layout = new QVBoxLayout(dialog);
     // What a page writes is shown as it is, never read as markup.
     auto *label = new QLabel(message, dialog);
@@ -105,6 +122,8 @@ bool ScriptDialogPage::ask(Kind kind, const QUrl &origin, const QString &message
     const QPointer<QObject> owner = parent();
     setParent(nullptr);
     dialog->show();
+    if (typingIn && typingIn != dialog)
+        typingIn->activateWindow();
     wait.exec();
     m_open = nullptr;
     // A page that its view let go of meanwhile goes once it has answered.
@@ -155,8 +174,10 @@ void LazyBrowser::load(const QUrl &url)
 {
     auto *old = qobject_cast<ScriptDialogPage *>(m_page.data());
     if (old && (old->dialogsStopped() || old->asking())) {
+        auto *fresh = new ScriptDialogPage(this);
+        fresh->takeRowFrom(*old);
         old->leave();
-        m_page = new ScriptDialogPage(this);
+        m_page = fresh;
         setPage(m_page);
         // The old page and its script go before the new page comes; one
         // that still waits for its dialog to close goes once it has.
@@ -206,6 +227,14 @@ void Preview::startEngine()
 bool Preview::showsPreviewCopy() const
 {
     return hasPage() && url().adjusted(QUrl::RemoveFragment) == previewCopyUrl();
+}
+
+void Preview::refreshForTyping()
+{
+    startEngine();
+    if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page()))
+        shownPage->continueRowOnNextLoad();
+    RefreshPreview();
 }
 
 bool Preview::needsFreshPage() const

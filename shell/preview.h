@@ -14,6 +14,10 @@ class QDialog;
 // (in a row: since the page was last loaded) the dialog offers to stop the
 // page's dialogs, as browsers do; a stopped page shows none until it is
 // loaded anew, and its scripts get Cancel for an answer.
+//
+// A page shown anew because the user typed is not loaded anew in that
+// sense: its dialogs go on with the row (a stop holds, the offer stays), and
+// they come up without taking the keyboard from the editor.
 class ScriptDialogPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -29,6 +33,12 @@ public:
     // Cancel) and no other comes.
     void leave();
 
+    // The next load shows this page again as the user types.
+    void continueRowOnNextLoad() { m_continueRow = true; }
+    // Takes over the row of dialogs of the page this one replaces; the next
+    // load decides whether it goes on.
+    void takeRowFrom(const ScriptDialogPage &replaced);
+
 protected:
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
@@ -43,6 +53,10 @@ private:
 
     int m_inARow = 0;
     bool m_stopped = false;
+    bool m_continueRow = false;
+    // The page shows again as the user types: its dialogs leave the
+    // keyboard where it is.
+    bool m_followsTyping = false;
     QPointer<QDialog> m_open;
 };
 class PreviewPlace;
@@ -87,6 +101,9 @@ public:
 
     // Navigates to the preview copy in the program folder.
     void RefreshPreview();
+    // The same, for text the user is typing: the page's dialogs go on with
+    // their row and leave the keyboard to the editor.
+    void refreshForTyping();
     // Reloads the page shown at this moment (the preview copy, a page the
     // user followed a link to, or a fetched web page).
     // Both keep the place of a page shown anew; another page starts at its top.

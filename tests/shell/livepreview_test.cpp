@@ -5,8 +5,10 @@
 #include "shell/previewplace.h"
 #include "tests/support/controls.h"
 #include "tests/support/pageserver.h"
+#include "tests/support/scriptdialogs.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -176,6 +178,74 @@ private slots:
         QCOMPARE(shownText(), QStringLiteral("first second third"));
         QTest::qWait(LivePreview::kPauseMs);
         QCOMPARE(starts.count(), 2);
+    }
+
+    // A load that does not end (a picture its server never sends) holds the
+    // update back for a while, not for ever: then the latest text replaces it.
+    void longLoadReplaced()
+    {
+        showSource(QStringLiteral("<html><img src = '%1/held.gif'><p>first</p></html>").arg(site()));
+        trigger(QStringLiteral("mnulivepreview"));
+        m_holdPicture = true;
+
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        typeInEditor(QStringLiteral(" second"));
+        QVERIFY(waitFor([&] { return !m_held.isEmpty(); }, 20000));
+        QCOMPARE(starts.count(), 1);
+        QElapsedTimer inFlight;
+        inFlight.start();
+
+        typeInEditor(QStringLiteral(" third"));
+        // The engine may count the new load as part of the one in flight.
+        QVERIFY(waitFor([&] { return shownText() == QLatin1String("first second third"); },
+                        LivePreview::kLongestWaitMs + 20000));
+        QVERIFY(inFlight.elapsed() >= LivePreview::kLongestWaitMs - 100);
+        answerHeldPictures();
+    }
+
+    // A page whose script opens a dialog, shown anew at every pause in the
+    // typing: the dialogs leave the keyboard to the editor, the second one
+    // offers to stop them, and stopped they stay so while the user types.
+    // The refresh button loads the page anew, and its dialogs come again.
+    void dialogsWhileTyping()
+    {
+        showSource(QStringLiteral("<html><p>shown</p></html>"));
+        trigger(QStringLiteral("mnulivepreview"));
+        QList<bool> keyboardKept;
+        const auto noteFocus = [&] { keyboardKept << (QApplication::focusWidget() == m_editor); };
+        ScriptDialogAnswers answers({[&](QDialog *) {
+                                         noteFocus();
+                                         return true;
+                                     },
+                                     [&](QDialog *dialog) {
+                                         noteFocus();
+                                         if (auto *stop = dialog->findChild<QCheckBox *>(QStringLiteral("StopDialogs")))
+                                             stop->setChecked(true);
+                                         return true;
+                                     },
+                                     [](QDialog *) { return true; }});
+        m_editor->setFocus();
+        m_editor->setCaretSelection(m_editor->sourceSize(), 0);
+        m_editor->InsertAtCaret(QStringLiteral("<script>alert('typed')</script>"));
+        QVERIFY(waitFor([&] { return answers.seen().size() == 1 && !scriptDialog(); }, 20000));
+        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
+        QVERIFY(waitFor([&] { return finishes.count() == 1; }, 20000));
+        typeInEditor(QStringLiteral("<p>more</p>"));
+        QVERIFY(waitFor([&] { return answers.seen().size() == 2 && !scriptDialog(); }, 20000));
+        QVERIFY(waitFor([&] { return finishes.count() == 2; }, 20000));
+        QCOMPARE(answers.seen()[0].offersToStop, false);
+        QCOMPARE(answers.seen()[1].offersToStop, true);
+        QCOMPARE(keyboardKept, (QList<bool>{true, true}));
+
+        typeInEditor(QStringLiteral("<p>still more</p>"));
+        QVERIFY(waitFor([&] { return finishes.count() == 3; }, 20000));
+        QVERIFY(!waitFor([] { return scriptDialog(); }, 1000));
+        QCOMPARE(shownText(), QStringLiteral("shownalert('typed')morestill more"));
+
+        click(m_window.get(), QStringLiteral("cmdrefresh"));
+        QVERIFY(waitFor([&] { return answers.done(); }, 20000));
+        QCOMPARE(answers.seen().size(), 3);
+        QCOMPARE(answers.seen()[2].offersToStop, false);
     }
 
     // A page the user went to from the preview copy stays while typing.
