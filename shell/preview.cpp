@@ -231,10 +231,7 @@ bool Preview::showsPreviewCopy() const
 
 void Preview::refreshForTyping()
 {
-    startEngine();
-    if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page()))
-        shownPage->continueRowOnNextLoad();
-    RefreshPreview();
+    showAnew(true);
 }
 
 bool Preview::needsFreshPage() const
@@ -245,7 +242,14 @@ bool Preview::needsFreshPage() const
 
 void Preview::RefreshPreview()
 {
+    showAnew(false);
+}
+
+void Preview::showAnew(bool forTyping)
+{
     startEngine();
+    if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page()))
+        shownPage->continueRowOnNextLoad(forTyping);
     // The same page is shown anew where it stood; a page whose script holds
     // it (a dialog open, or stopped by the user) is replaced by a fresh load.
     if (showsPreviewCopy() && !needsFreshPage()) {
@@ -264,6 +268,8 @@ void Preview::ReloadShownPage()
         RefreshPreview();
         return;
     }
+    if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page()))
+        shownPage->continueRowOnNextLoad(false);
     if (needsFreshPage()) {
         load(shown);
     } else {

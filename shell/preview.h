@@ -33,8 +33,8 @@ public:
     // Cancel) and no other comes.
     void leave();
 
-    // The next load shows this page again as the user types.
-    void continueRowOnNextLoad() { m_continueRow = true; }
+    // Whether the next load shows this page again as the user types.
+    void continueRowOnNextLoad(bool yes) { m_continueRow = yes; }
     // Takes over the row of dialogs of the page this one replaces; the next
     // load decides whether it goes on.
     void takeRowFrom(const ScriptDialogPage &replaced);
@@ -130,6 +130,7 @@ private:
     // A script of the shown page holds it: it is loaded afresh, not
     // reloaded, and starts at its top.
     bool needsFreshPage() const;
+    void showAnew(bool forTyping);
 
     PreviewPlace *m_place;
 };
