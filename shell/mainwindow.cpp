@@ -26,9 +26,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>

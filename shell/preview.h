@@ -5,6 +5,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+class PreviewPlace;
 class QDialog;
 
 // A page whose script dialogs (alert, confirm, prompt) never hold the
@@ -59,7 +60,6 @@ private:
     bool m_followsTyping = false;
     QPointer<QDialog> m_open;
 };
-class PreviewPlace;
 
 // A browser that starts the engine with the first page it is sent to, not
 // when it first shows: a window that holds one need not wait for the engine.
