@@ -155,12 +155,8 @@ private slots:
     void everyElementClicked()
     {
         QFETCH(QByteArray, page);
-        if (page.isEmpty()) {
-            page = wizardPage();
-            QVERIFY(!page.isEmpty());
-        }
         Shown shown;
-        learn(page, &shown);
+        learnRow(page, &shown);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(codeLink());

@@ -543,6 +543,17 @@ protected:
         QString tagText(int n) const { return QString::fromUtf8(source.mid(tags[n].start, tags[n].end - tags[n].start)); }
     };
 
+    // Learns the page of a row of addPageRows(); an empty one stands for the
+    // page the Home Page Wizard writes with every option.
+    void learnRow(QByteArray page, Shown *shown)
+    {
+        if (page.isEmpty()) {
+            page = wizardPage();
+            QVERIFY(!page.isEmpty());
+        }
+        learn(page, shown);
+    }
+
     // Shows the page with a number planted in every start tag, then the page
     // itself, and learns which tag is whose.
     void learn(const QByteArray &page, Shown *shown)

@@ -318,12 +318,8 @@ private slots:
     {
         QFETCH(QByteArray, page);
         QFETCH(QString, decodedAs);
-        if (page.isEmpty()) {
-            page = wizardPage();
-            QVERIFY(!page.isEmpty());
-        }
         Shown shown;
-        learn(page, &shown);
+        learnRow(page, &shown);
         if (QTest::currentTestFailed())
             return;
         if (!decodedAs.isEmpty())
