@@ -3,6 +3,8 @@
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
 
+#include <algorithm>
+
 LivePreview::LivePreview(SourceEditor *editor, Preview *preview) : QObject(preview), m_preview(preview)
 {
     setObjectName(QStringLiteral("livePreview"));
@@ -12,10 +14,7 @@ LivePreview::LivePreview(SourceEditor *editor, Preview *preview) : QObject(previ
     m_longWait.setSingleShot(true);
     connect(&m_longWait, &QTimer::timeout, this, &LivePreview::update);
     connect(editor, &SourceEditor::contentChanged, this, &LivePreview::textChanged);
-    connect(preview, &QWebEngineView::loadStarted, this, [this] {
-        m_loading = true;
-        m_inFlight.start();
-    });
+    connect(preview, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
     connect(preview, &QWebEngineView::loadFinished, this, &LivePreview::loadFinished);
     // A page whose renderer went away finishes no load.
     connect(preview, &QWebEngineView::renderProcessTerminated, this, [this] { m_loading = false; });
@@ -45,9 +44,10 @@ void LivePreview::update()
     if (!m_changed)
         return;
     // A load in flight is let finish, and loadFinished() comes back here;
-    // one that takes too long is replaced.
+    // one that takes too long is replaced. (A load asked for has not always
+    // begun yet.)
     if (m_loading) {
-        if (const qint64 left = kLongestWaitMs - m_inFlight.elapsed(); left > 0) {
+        if (const qint64 left = Preview::kStuckLoadMs - std::max<qint64>(m_preview->loadingFor(), 0); left > 0) {
             m_longWait.start(int(left));
             return;
         }
@@ -57,11 +57,7 @@ void LivePreview::update()
     if (!m_preview->showsPreviewCopy())
         return;
     m_longWait.stop();
-    // The load that took too long stops, so that the new one can begin.
-    if (m_loading)
-        m_preview->stop();
     m_loading = true;
-    m_inFlight.start();
     m_preview->refreshForTyping();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -15,10 +14,11 @@ class SourceEditor;
 // One update follows a burst of changes, never more than one load is in
 // flight, and the latest text always wins: text changed while a load was in
 // flight is shown by one more update once that load is done. A load that
-// takes longer than kLongestWaitMs (a picture from a server that does not
-// answer, a script that never ends) holds the update back no longer: the
-// update replaces it. While the preview shows another page (a link
-// followed, a fetched web page), typing leaves it alone.
+// takes longer than the preview's kStuckLoadMs (a picture from a server that
+// does not answer, a script that never ends) holds the update back no
+// longer: the update shows the text in a page made anew. While the preview
+// shows another page (a link followed, a fetched web page), typing leaves
+// it alone.
 class LivePreview : public QObject
 {
     Q_OBJECT
@@ -30,8 +30,6 @@ public:
 
     // How long typing has to pause before the preview follows.
     static constexpr int kPauseMs = 300;
-    // How long a load in flight may hold the next update back.
-    static constexpr int kLongestWaitMs = 3000;
 
 private:
     void textChanged();
@@ -45,10 +43,8 @@ private:
     // update goes ahead.
     QTimer m_longWait;
     bool m_enabled = false;
-    // A load of any page is in flight in the preview, begun when the clock
-    // started.
+    // A load of any page is in flight in the preview.
     bool m_loading = false;
-    QElapsedTimer m_inFlight;
     // The text changed since the last update began.
     bool m_changed = false;
 };

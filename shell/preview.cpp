@@ -154,6 +154,18 @@ Preview::Preview(QWidget *parent) : LazyBrowser(parent), m_place(new PreviewPlac
     (new QQuickWidget(this))->hide();
 }
 
+LazyBrowser::LazyBrowser(QWidget *parent) : QWebEngineView(parent)
+{
+    connect(this, &QWebEngineView::loadStarted, this, [this] { m_loading.start(); });
+    connect(this, &QWebEngineView::loadFinished, this, [this] { m_loading.invalidate(); });
+    connect(this, &QWebEngineView::renderProcessTerminated, this, [this] { m_loading.invalidate(); });
+}
+
+qint64 LazyBrowser::loadingFor() const
+{
+    return m_loading.isValid() ? m_loading.elapsed() : -1;
+}
+
 bool LazyBrowser::hasPage() const
 {
     // A page the view made for itself is its child.
@@ -173,12 +185,13 @@ QWebEnginePage *LazyBrowser::page() const
 void LazyBrowser::load(const QUrl &url)
 {
     auto *old = qobject_cast<ScriptDialogPage *>(m_page.data());
-    if (old && (old->dialogsStopped() || old->asking())) {
+    if (old && (old->dialogsStopped() || old->asking() || loadIsStuck())) {
         auto *fresh = new ScriptDialogPage(this);
         fresh->takeRowFrom(*old);
         old->leave();
         m_page = fresh;
         setPage(m_page);
+        m_loading.invalidate();
         // The old page and its script go before the new page comes; one
         // that still waits for its dialog to close goes once it has.
         if (!old->asking())
@@ -237,7 +250,7 @@ void Preview::refreshForTyping()
 bool Preview::needsFreshPage() const
 {
     const auto *shownPage = qobject_cast<const ScriptDialogPage *>(page());
-    return shownPage && (shownPage->dialogsStopped() || shownPage->asking());
+    return shownPage && (shownPage->dialogsStopped() || shownPage->asking() || loadIsStuck());
 }
 
 void Preview::RefreshPreview()

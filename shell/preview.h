@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -64,14 +65,22 @@ private:
 // A browser that starts the engine with the first page it is sent to, not
 // when it first shows: a window that holds one need not wait for the engine.
 // Its page, made then, is a ScriptDialogPage. Once the user has stopped that
-// page's dialogs, or while one is open, the next page the browser is sent to
-// comes in a page made anew: a script that goes round a loop of dialogs
-// would hold the old one for ever.
+// page's dialogs, while one is open, or once the page has been loading for
+// kStuckLoadMs, the next page the browser is sent to comes in a page made
+// anew: a script that goes round a loop, of dialogs or of nothing, would
+// hold the old one for ever.
 class LazyBrowser : public QWebEngineView
 {
     Q_OBJECT
 public:
-    using QWebEngineView::QWebEngineView;
+    explicit LazyBrowser(QWidget *parent = nullptr);
+
+    // A load that takes this long is held by something: a script that never
+    // ends, or a server that never answers.
+    static constexpr int kStuckLoadMs = 3000;
+    // How long the page has been loading, in ms; -1 while it is not.
+    qint64 loadingFor() const;
+    bool loadIsStuck() const { return loadingFor() >= kStuckLoadMs; }
 
     // Whether the engine has made a page for the browser yet.
     bool hasPage() const;
@@ -89,6 +98,8 @@ private:
     // The page made for the browser; it stops being its child while one of
     // its dialogs is open.
     QPointer<QWebEnginePage> m_page;
+    // Runs while a load is in flight.
+    QElapsedTimer m_loading;
 };
 
 // The preview browser `Pageview`. It never reads the editor: it shows the

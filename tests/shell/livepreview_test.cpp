@@ -180,26 +180,37 @@ private slots:
         QCOMPARE(starts.count(), 2);
     }
 
-    // A load that does not end (a picture its server never sends) holds the
-    // update back for a while, not for ever: then the latest text replaces it.
+    // A load that does not end holds the update back for a while, not for
+    // ever: then the latest text comes in a page made anew.
+    void longLoadReplaced_data()
+    {
+        QTest::addColumn<QString>("held");  // what holds the load, written at the page's end
+        QTest::addColumn<QString>("after"); // the page as the user goes on writing it
+        QTest::newRow("a picture its server never sends")
+            << "<img src = '%1/held.gif'>" << "<html><p>first second</p></html><img src = '%1/held.gif'>";
+        QTest::newRow("a script that never ends") << "<script>for (;;) {}</script>"
+                                                  << "<html><p>first second</p></html>";
+    }
     void longLoadReplaced()
     {
-        showSource(QStringLiteral("<html><img src = '%1/held.gif'><p>first</p></html>").arg(site()));
+        QFETCH(QString, held);
+        QFETCH(QString, after);
+        showSource(QStringLiteral("<html><p>first</p></html>"));
         trigger(QStringLiteral("mnulivepreview"));
         m_holdPicture = true;
 
+        const QPointer<QWebEnginePage> heldPage = m_preview->page();
         QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
-        typeInEditor(QStringLiteral(" second"));
-        QVERIFY(waitFor([&] { return !m_held.isEmpty(); }, 20000));
-        QCOMPARE(starts.count(), 1);
+        m_editor->setCaretSelection(m_editor->sourceSize(), 0);
+        m_editor->InsertAtCaret(held.arg(site()));
+        QVERIFY(waitFor([&] { return starts.count() == 1; }, 20000));
         QElapsedTimer inFlight;
         inFlight.start();
 
-        typeInEditor(QStringLiteral(" third"));
-        // The engine may count the new load as part of the one in flight.
-        QVERIFY(waitFor([&] { return shownText() == QLatin1String("first second third"); },
-                        LivePreview::kLongestWaitMs + 20000));
-        QVERIFY(inFlight.elapsed() >= LivePreview::kLongestWaitMs - 100);
+        m_editor->SetSourceText(after.arg(site()));
+        QVERIFY(waitFor([&] { return m_preview->page() != heldPage; }, Preview::kStuckLoadMs + 20000));
+        QVERIFY(inFlight.elapsed() >= Preview::kStuckLoadMs - 100);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(), QStringLiteral("first second"), 20000);
         answerHeldPictures();
     }
 

@@ -147,6 +147,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("fine"), 20000);
     }
 
+    // A script that never ends holds its page, not the preview: once it has
+    // been loading for a while, the next refresh shows the page anew.
+    void scriptThatNeverEnds()
+    {
+        setSource(QStringLiteral("<html><script>for (;;) {}</script></html>"), 0);
+        QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
+        m_preview->RefreshPreview();
+        QVERIFY(starts.wait(20000));
+        QVERIFY(waitFor([&] { return m_preview->loadIsStuck(); }, Preview::kStuckLoadMs + 5000));
+        setSource(QStringLiteral("<html><title>fine</title></html>"), 0);
+        m_preview->RefreshPreview();
+        QTRY_COMPARE_WITH_TIMEOUT(m_preview->title(), QStringLiteral("fine"), 20000);
+    }
+
     void windowClosedWhileItsPageAsks()
     {
         ScriptDialogAnswers answers({[](QDialog *dialog) {
