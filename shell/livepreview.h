@@ -34,7 +34,6 @@ public:
 private:
     void textChanged();
     void update();
-    void loadStarted();
     void loadFinished();
 
     Preview *m_preview;

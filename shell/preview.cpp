@@ -18,7 +18,8 @@
 
 ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
 {
-    // A page loaded anew starts a new row of dialogs.
+    // A page loaded anew starts a new row of dialogs; one shown anew as the
+    // user types goes on with its row.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         m_followsTyping = m_continueRow;
         if (!m_continueRow) {
@@ -263,8 +264,9 @@ void Preview::showAnew(bool forTyping)
     startEngine();
     if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page()))
         shownPage->continueRowOnNextLoad(forTyping);
-    // The same page is shown anew where it stood; a page whose script holds
-    // it (a dialog open, or stopped by the user) is replaced by a fresh load.
+    // The same page is shown anew where it stood; a page held by its script
+    // (a dialog open, dialogs stopped by the user, a load that never ends) is
+    // replaced by a fresh load.
     if (showsPreviewCopy() && !needsFreshPage()) {
         m_place->holdPicture();
         reload();

@@ -138,8 +138,8 @@ signals:
     void refreshed();
 
 private:
-    // A script of the shown page holds it: it is loaded afresh, not
-    // reloaded, and starts at its top.
+    // Something holds the shown page (its dialogs, or a load that never
+    // ends): it is loaded afresh, not reloaded, and starts at its top.
     bool needsFreshPage() const;
     void showAnew(bool forTyping);
 
