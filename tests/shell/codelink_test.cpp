@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace TestSupport;
 using namespace MappedPages;
@@ -84,6 +85,20 @@ class CodeLinkTest : public MappedPageCase
     }
 
     // Runs a menu the preview opened, at the press of a mouse button.
+    // Clicks the page until the click lands. A page from another site comes
+    // in a renderer of its own, and on a busy machine the engine may still be
+    // handing the browser's input over to it when the page reports loaded.
+    bool clickUntil(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pagePoint,
+                    const std::function<bool()> &landed)
+    {
+        for (int tries = 0; tries < 10; ++tries) {
+            QTest::mouseClick(mouseTarget(), button, modifiers, inTarget(pagePoint));
+            if (waitFor(landed, 2000))
+                return true;
+        }
+        return false;
+    }
+
     QMenu *waitForPopup()
     {
         QMenu *menu = nullptr;
@@ -218,9 +233,8 @@ private slots:
         }
         QSignalSpy answers(codeLink(), &CodeLink::codeShown);
         m_editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0UL);
-        QTest::mouseClick(mouseTarget(), Qt::LeftButton, withCtrl ? Qt::ControlModifier : Qt::NoModifier,
-                          inTarget(QPointF(100, 50)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_preview->title(), QStringLiteral("clicked"), 20000);
+        QVERIFY(clickUntil(Qt::LeftButton, withCtrl ? Qt::ControlModifier : Qt::NoModifier, QPointF(100, 50),
+                           [&] { return m_preview->title() == QLatin1String("clicked"); }));
         QCOMPARE(answers.count(), 0);
         QCOMPARE(selection(), (SourceMap::Range{0, 0}));
     }
@@ -259,7 +273,8 @@ private slots:
         QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
         m_preview->load(QUrl(QStringLiteral("http://127.0.0.1:%1/button.html").arg(m_server.port())));
         QVERIFY(waitFor([&] { return !finishes.isEmpty(); }, 20000));
-        QTest::mouseClick(mouseTarget(), Qt::RightButton, Qt::NoModifier, inTarget(QPointF(100, 50)));
+        QVERIFY(clickUntil(Qt::RightButton, Qt::NoModifier, QPointF(100, 50),
+                           [] { return QApplication::activePopupWidget() != nullptr; }));
         QMenu *menu = waitForPopup();
         QVERIFY(menu);
         QVERIFY(!menu->findChild<QAction *>(QStringLiteral("showCode")));
