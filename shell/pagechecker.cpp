@@ -19,11 +19,6 @@
 namespace {
 const QString kTitle = QStringLiteral("Page Check");
 
-long scintilla(SourceEditor *editor, unsigned int message, unsigned long w = 0, long l = 0)
-{
-    return editor->SendScintilla(message, w, l);
-}
-
 QString countText(int problems)
 {
     if (problems == 0)
@@ -231,9 +226,9 @@ void PageChecker::mark(const QList<PageCheck::Problem> &problems)
         return;
     m_marked = !problems.isEmpty();
     const qsizetype size = m_editor->sourceSize();
-    scintilla(m_editor, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
-    scintilla(m_editor, QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, static_cast<long>(size));
-    scintilla(m_editor, QsciScintillaBase::SCI_MARKERDELETEALL, kMarker);
+    m_editor->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
+    m_editor->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, static_cast<long>(size));
+    m_editor->send(QsciScintillaBase::SCI_MARKERDELETEALL, kMarker);
     long lastLine = -1;
     for (const PageCheck::Problem &problem : problems) {
         const qsizetype from = qBound<qsizetype>(0, problem.offset, size);
@@ -241,11 +236,11 @@ void PageChecker::mark(const QList<PageCheck::Problem> &problems)
         // the character there.
         const qsizetype length = qMin(qMax<qsizetype>(problem.length, 1), size - from);
         if (length > 0)
-            scintilla(m_editor, QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
+            m_editor->send(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
                       static_cast<long>(length));
-        const long line = scintilla(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+        const long line = m_editor->send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
         if (line != lastLine)
-            scintilla(m_editor, QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line), kMarker);
+            m_editor->send(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line), kMarker);
         lastLine = line;
     }
 }
@@ -277,7 +272,7 @@ void PageChecker::goTo(const PageCheck::Problem &problem)
     const qsizetype size = m_editor->sourceSize();
     const qsizetype from = qBound<qsizetype>(0, problem.offset, size);
     const qsizetype to = qBound<qsizetype>(from, problem.offset + problem.length, size);
-    scintilla(m_editor, QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
+    m_editor->send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
     m_editor->setFocus();
 }
 

@@ -23,13 +23,12 @@ QAccessibleInterface *plainAccessibleWhileNoToolListens(const QString &className
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
 }
-
-// Scintilla's messages with plain numbers for both parameters.
-long scintilla(const QsciScintillaBase *editor, unsigned int message, unsigned long w = 0, long l = 0)
-{
-    return editor->SendScintilla(message, w, l);
-}
 } // namespace
+
+long SourceEditor::send(unsigned int message, unsigned long w, long l) const
+{
+    return SendScintilla(message, w, l);
+}
 
 SourceEditor::ChangeScope::ChangeScope(SourceEditor *editor) : m_editor(editor)
 {
@@ -65,9 +64,9 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     // A minified page is one line of megabytes; with room for many pieces
     // the repeated tags and words are measured once, not at every keystroke
     // (about three times faster there; a few megabytes of memory at most).
-    scintilla(this, SCI_SETPOSITIONCACHE, kPositionCacheEntries);
-    scintilla(this, SCI_SETHSCROLLBAR, 1);
-    scintilla(this, SCI_SETVSCROLLBAR, 1);
+    send(SCI_SETPOSITIONCACHE, kPositionCacheEntries);
+    send(SCI_SETHSCROLLBAR, 1);
+    send(SCI_SETVSCROLLBAR, 1);
 
     // Cut, Copy and Paste, Undo, Redo and Select All belong to the main
     // window's menu, which acts on this editor whatever has the focus; the
@@ -93,7 +92,7 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     // counting every character from the start of the text: tens of
     // milliseconds per keystroke on a large page. Only the notices that come
     // before a change are asked for; they announce the same changes.
-    scintilla(this, SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char *, int length) {
         if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && length > 0)
             onTextChanged(position);
@@ -131,14 +130,14 @@ void SourceEditor::changeDone()
 
 void SourceEditor::caretToStart()
 {
-    scintilla(this, SCI_GOTOPOS, 0);
-    scintilla(this, SCI_SETFIRSTVISIBLELINE, 0);
-    scintilla(this, SCI_SETXOFFSET, 0);
+    send(SCI_GOTOPOS, 0);
+    send(SCI_SETFIRSTVISIBLELINE, 0);
+    send(SCI_SETXOFFSET, 0);
 }
 
 void SourceEditor::updateMarginWidth()
 {
-    const long lines = scintilla(this, SCI_GETLINECOUNT);
+    const long lines = send(SCI_GETLINECOUNT);
     const int digits = QString::number(lines).size() + 1;
     if (digits != m_marginDigits) {
         m_marginDigits = digits;
@@ -151,7 +150,7 @@ void SourceEditor::groupUndoUntilIdle()
     if (m_undoGroupOpen)
         return;
     m_undoGroupOpen = true;
-    scintilla(this, SCI_BEGINUNDOACTION);
+    send(SCI_BEGINUNDOACTION);
     QMetaObject::invokeMethod(this, [this] { closeUndoGroup(); }, Qt::QueuedConnection);
 }
 
@@ -160,7 +159,7 @@ void SourceEditor::closeUndoGroup()
     if (!m_undoGroupOpen)
         return;
     m_undoGroupOpen = false;
-    scintilla(this, SCI_ENDUNDOACTION);
+    send(SCI_ENDUNDOACTION);
 }
 
 void SourceEditor::undo()
@@ -179,7 +178,7 @@ void SourceEditor::redo()
 
 void SourceEditor::selectWholeText()
 {
-    scintilla(this, SCI_SELECTALL);
+    send(SCI_SELECTALL);
 }
 
 long SourceEditor::searchBytes(const Search &search, long from, long to, long *end)
@@ -190,11 +189,11 @@ long SourceEditor::searchBytes(const Search &search, long from, long to, long *e
         flags |= SCFIND_MATCHCASE;
     if (search.wholeWord)
         flags |= SCFIND_WHOLEWORD;
-    scintilla(this, SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
-    scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    send(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    send(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(what.size()), what.constData());
     if (found >= 0)
-        *end = scintilla(this, SCI_GETTARGETEND);
+        *end = send(SCI_GETTARGETEND);
     return found;
 }
 
@@ -202,9 +201,9 @@ SourceEditor::Found SourceEditor::find(const Search &search, bool forward)
 {
     if (search.text.isEmpty())
         return Found::No;
-    const long length = scintilla(this, SCI_GETLENGTH);
-    const long selStart = scintilla(this, SCI_GETSELECTIONSTART);
-    const long selEnd = scintilla(this, SCI_GETSELECTIONEND);
+    const long length = send(SCI_GETLENGTH);
+    const long selStart = send(SCI_GETSELECTIONSTART);
+    const long selEnd = send(SCI_GETSELECTIONEND);
     Found found = Found::Yes;
     long end = 0;
     long start = forward ? searchBytes(search, selEnd, length, &end) : searchBytes(search, selStart, 0, &end);
@@ -216,9 +215,9 @@ SourceEditor::Found SourceEditor::find(const Search &search, bool forward)
         return Found::No;
     // The caret goes to the end the search moves towards.
     if (forward)
-        scintilla(this, SCI_SETSEL, static_cast<unsigned long>(start), end);
+        send(SCI_SETSEL, static_cast<unsigned long>(start), end);
     else
-        scintilla(this, SCI_SETSEL, static_cast<unsigned long>(end), start);
+        send(SCI_SETSEL, static_cast<unsigned long>(end), start);
     return found;
 }
 
@@ -226,15 +225,15 @@ SourceEditor::Found SourceEditor::replaceAndFindNext(const Search &search, const
 {
     if (search.text.isEmpty())
         return Found::No;
-    const long selStart = scintilla(this, SCI_GETSELECTIONSTART);
-    const long selEnd = scintilla(this, SCI_GETSELECTIONEND);
+    const long selStart = send(SCI_GETSELECTIONSTART);
+    const long selEnd = send(SCI_GETSELECTIONEND);
     long end = 0;
     if (selStart != selEnd && searchBytes(search, selStart, selEnd, &end) == selStart && end == selEnd) {
         const QByteArray bytes = replacement.toUtf8();
         ChangeScope scope(this);
         groupUndoUntilIdle();
         SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-        scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
+        send(SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
     }
     return find(search, true);
 }
@@ -249,29 +248,29 @@ int SourceEditor::replaceAll(const Search &search, const QString &replacement)
     long from = 0;
     long end = 0;
     long last = -1;
-    while (searchBytes(search, from, scintilla(this, SCI_GETLENGTH), &end) >= 0) {
+    while (searchBytes(search, from, send(SCI_GETLENGTH), &end) >= 0) {
         if (count++ == 0)
             groupUndoUntilIdle();
         SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-        last = from = scintilla(this, SCI_GETTARGETEND);
+        last = from = send(SCI_GETTARGETEND);
     }
     if (last >= 0)
-        scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(last));
+        send(SCI_GOTOPOS, static_cast<unsigned long>(last));
     return count;
 }
 
 void SourceEditor::InsertAtCaret(const QString &snippet)
 {
     const QByteArray bytes = snippet.toUtf8();
-    const long start = scintilla(this, SCI_GETSELECTIONSTART);
-    const long end = scintilla(this, SCI_GETSELECTIONEND);
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
     if (bytes.isEmpty() && start == end)
         return; // no change, nothing to write
     ChangeScope scope(this);
     groupUndoUntilIdle();
-    scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    send(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
+    send(SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
 }
 
 bool SourceEditor::replaceBytes(qsizetype from, qsizetype length, const QByteArray &utf8)
@@ -285,9 +284,9 @@ bool SourceEditor::replaceBytes(qsizetype from, qsizetype length, const QByteArr
     // joined to what the program wrote before.
     closeUndoGroup();
     groupUndoUntilIdle();
-    scintilla(this, SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from + length));
+    send(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from + length));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
-    scintilla(this, SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));
+    send(SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));
     return true;
 }
 
@@ -297,7 +296,7 @@ void SourceEditor::makeRoom(qsizetype bytes)
     // keystroke after a large page came in would then copy the whole page
     // to a larger buffer. Room is made for a good deal of typing at once.
     const qsizetype wanted = sourceSize() + bytes;
-    scintilla(this, SCI_ALLOCATE, static_cast<unsigned long>(wanted + wanted / 16 + 4096));
+    send(SCI_ALLOCATE, static_cast<unsigned long>(wanted + wanted / 16 + 4096));
 }
 
 void SourceEditor::AppendBytes(const QByteArray &utf8)
@@ -324,7 +323,7 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
         // the same command writes next (New's "<html>") joins it.
         closeUndoGroup();
         groupUndoUntilIdle();
-        scintilla(this, SCI_CLEARALL);
+        send(SCI_CLEARALL);
         makeRoom(utf8.size());
         if (!utf8.isEmpty())
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
@@ -340,12 +339,12 @@ void SourceEditor::SetSourceText(const QString &text)
 
 const char *SourceEditor::sourceData() const
 {
-    return reinterpret_cast<const char *>(scintilla(this, SCI_GETCHARACTERPOINTER));
+    return reinterpret_cast<const char *>(send(SCI_GETCHARACTERPOINTER));
 }
 
 qsizetype SourceEditor::sourceSize() const
 {
-    return scintilla(this, SCI_GETLENGTH);
+    return send(SCI_GETLENGTH);
 }
 
 QByteArray SourceEditor::sourceBytes() const
@@ -356,12 +355,12 @@ QByteArray SourceEditor::sourceBytes() const
 const char *SourceEditor::rangeData(qsizetype from, qsizetype length) const
 {
     return reinterpret_cast<const char *>(
-        scintilla(this, SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(length)));
+        send(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(length)));
 }
 
 qsizetype SourceEditor::bytePosition(qsizetype characterOffset) const
 {
-    const long pos = scintilla(this, SCI_POSITIONRELATIVE, 0, static_cast<long>(characterOffset));
+    const long pos = send(SCI_POSITIONRELATIVE, 0, static_cast<long>(characterOffset));
     // Past the end the editor answers 0; clamp to the end instead.
     if (pos == 0 && characterOffset > 0)
         return sourceSize();
@@ -370,19 +369,19 @@ qsizetype SourceEditor::bytePosition(qsizetype characterOffset) const
 
 qsizetype SourceEditor::caretPosition() const
 {
-    return scintilla(this, SCI_COUNTCHARACTERS, 0, scintilla(this, SCI_GETCURRENTPOS));
+    return send(SCI_COUNTCHARACTERS, 0, send(SCI_GETCURRENTPOS));
 }
 
 qsizetype SourceEditor::selectionLength() const
 {
-    return scintilla(this, SCI_COUNTCHARACTERS, static_cast<unsigned long>(scintilla(this, SCI_GETSELECTIONSTART)),
-               scintilla(this, SCI_GETSELECTIONEND));
+    return send(SCI_COUNTCHARACTERS, static_cast<unsigned long>(send(SCI_GETSELECTIONSTART)),
+               send(SCI_GETSELECTIONEND));
 }
 
 QString SourceEditor::selectedSourceText() const
 {
-    const long start = scintilla(this, SCI_GETSELECTIONSTART);
-    const long end = scintilla(this, SCI_GETSELECTIONEND);
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
     return QString::fromUtf8(sourceData() + start, end - start);
 }
 
@@ -391,7 +390,7 @@ void SourceEditor::setCaretSelection(qsizetype start, qsizetype length)
     const qsizetype from = bytePosition(start);
     const qsizetype to = bytePosition(start + length);
     // The caret stands at the start of the selected run.
-    scintilla(this, SCI_SETSEL, static_cast<unsigned long>(to), static_cast<long>(from));
+    send(SCI_SETSEL, static_cast<unsigned long>(to), static_cast<long>(from));
 }
 
 // What the user does by hand is never part of a step the program began.
@@ -429,9 +428,9 @@ void SourceEditor::contextMenuEvent(QContextMenuEvent *event)
     if (!contextMenuNeeded(event->x(), event->y()))
         return;
     const qsizetype position = event->reason() == QContextMenuEvent::Mouse
-                                   ? scintilla(this, SCI_POSITIONFROMPOINT, static_cast<unsigned long>(event->x()),
+                                   ? send(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(event->x()),
                                                event->y())
-                                   : scintilla(this, SCI_GETCURRENTPOS);
+                                   : send(SCI_GETCURRENTPOS);
     QMenu *menu = contextMenuFor(position);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

@@ -23,6 +23,10 @@ public:
     // measure them again; see the constructor.
     static constexpr int kPositionCacheEntries = 65536;
 
+    // An editor component message with plain numbers for both parameters
+    // (the component's own overloads make a bare number ambiguous).
+    long send(unsigned int message, unsigned long w = 0, long l = 0) const;
+
     // Replaces the selection by the snippet, or inserts it at the caret; the
     // caret ends after the snippet, nothing selected, scrolled into view.
     void InsertAtCaret(const QString &snippet);

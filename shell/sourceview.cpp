@@ -5,21 +5,14 @@
 #include <QColor>
 #include <utility>
 
-namespace {
-long scintilla(SourceEditor *editor, unsigned int message, unsigned long w = 0, long l = 0)
-{
-    return editor->SendScintilla(message, w, l);
-}
-} // namespace
-
 SourceView::SourceView(SourceEditor *editor) : QObject(editor), m_editor(editor)
 {
     editor->setCaretLineVisible(true);
     editor->setCaretLineBackgroundColor(caretLineColour());
-    scintilla(editor, QsciScintillaBase::SCI_SETCARETLINEVISIBLEALWAYS, 1);
+    editor->send(QsciScintillaBase::SCI_SETCARETLINEVISIBLEALWAYS, 1);
 
     // The range grows to the widest line drawn; on its own it never shrinks.
-    scintilla(editor, QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    editor->send(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
     connect(editor, &SourceEditor::contentChanged, this, [this] {
         // Once the operation is over: a whole new text is first put in and
         // then scrolled to its start.
@@ -59,8 +52,8 @@ void SourceView::fitScrollWidth()
 {
     // What is in view now stays reachable; the tracking adds the width of
     // every line drawn from here on.
-    const long offset = scintilla(m_editor, QsciScintillaBase::SCI_GETXOFFSET);
+    const long offset = m_editor->send(QsciScintillaBase::SCI_GETXOFFSET);
     const long shown = m_editor->viewport()->width();
     const long width = offset > 0 ? offset + shown : 1;
-    scintilla(m_editor, QsciScintillaBase::SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width));
+    m_editor->send(QsciScintillaBase::SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width));
 }

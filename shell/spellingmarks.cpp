@@ -22,19 +22,14 @@ constexpr size_t kMostRanges = 64;
 // Spelling::kLookBack before it, which costs more than the bytes between
 // the lines on the screen.
 constexpr qsizetype kJoinGap = 4096;
-
-long send(const SourceEditor *editor, unsigned int message, unsigned long w = 0, long l = 0)
-{
-    return editor->SendScintilla(message, w, l);
-}
 } // namespace
 
 SpellingMarks::SpellingMarks(SourceEditor *editor, Notify notify)
     : QObject(editor), m_editor(editor), m_notify(std::move(notify))
 {
     setObjectName(QStringLiteral("spelling"));
-    send(m_editor, QsciScintillaBase::SCI_INDICSETSTYLE, kIndicator, QsciScintillaBase::INDIC_SQUIGGLE);
-    send(m_editor, QsciScintillaBase::SCI_INDICSETFORE, kIndicator, 0x0000FF); // red, as 0xBBGGRR
+    m_editor->send(QsciScintillaBase::SCI_INDICSETSTYLE, kIndicator, QsciScintillaBase::INDIC_SQUIGGLE);
+    m_editor->send(QsciScintillaBase::SCI_INDICSETFORE, kIndicator, 0x0000FF); // red, as 0xBBGGRR
 
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
@@ -141,10 +136,10 @@ SpellingMarks::Range SpellingMarks::wholeLines(Range range) const
     const qsizetype size = m_editor->sourceSize();
     range.from = std::clamp<qsizetype>(range.from, 0, size);
     range.to = std::clamp<qsizetype>(range.to, range.from, size);
-    const long firstLine = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, range.from);
-    const long lastLine = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, range.to);
-    const qsizetype lineStart = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
-    const qsizetype lineEnd = send(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine);
+    const long firstLine = m_editor->send(QsciScintillaBase::SCI_LINEFROMPOSITION, range.from);
+    const long lastLine = m_editor->send(QsciScintillaBase::SCI_LINEFROMPOSITION, range.to);
+    const qsizetype lineStart = m_editor->send(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
+    const qsizetype lineEnd = m_editor->send(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine);
     if (range.from - lineStart <= kLongLine) {
         range.from = lineStart;
     } else {
@@ -168,18 +163,18 @@ SpellingMarks::Range SpellingMarks::wholeLines(Range range) const
 std::vector<SpellingMarks::Range> SpellingMarks::screenRanges() const
 {
     std::vector<Range> ranges;
-    const long firstRow = send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const long rows = send(m_editor, QsciScintillaBase::SCI_LINESONSCREEN) + 1;
-    const long lines = send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
-    const long rowHeight = std::max(1L, send(m_editor, QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    const long firstRow = m_editor->send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long rows = m_editor->send(QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    const long lines = m_editor->send(QsciScintillaBase::SCI_GETLINECOUNT);
+    const long rowHeight = std::max(1L, m_editor->send(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
     const int width = m_editor->viewport()->width();
     long lastLine = -1;
     for (long row = 0; row < rows; ++row) {
-        const long line = send(m_editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstRow + row);
+        const long line = m_editor->send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstRow + row);
         if (line >= lines)
             break;
-        const qsizetype start = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        const qsizetype end = send(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        const qsizetype start = m_editor->send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const qsizetype end = m_editor->send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
         if (end - start <= kLongLine) {
             if (line != lastLine)
                 ranges.push_back({start, end});
@@ -188,8 +183,8 @@ std::vector<SpellingMarks::Range> SpellingMarks::screenRanges() const
         }
         // The part of the long line on this row of the screen.
         const long y = row * rowHeight + rowHeight / 2;
-        const qsizetype left = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y);
-        const qsizetype right = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(width), y);
+        const qsizetype left = m_editor->send(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y);
+        const qsizetype right = m_editor->send(QsciScintillaBase::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(width), y);
         ranges.push_back({std::max(start, left - kAroundScreen), std::min(end, right + kAroundScreen)});
         lastLine = line;
     }
@@ -275,10 +270,10 @@ bool SpellingMarks::checkRange(Range range)
     const qsizetype from = words.empty() ? range.from : std::min(range.from, base + words.front().from);
     const qsizetype to = words.empty() ? range.to : std::max(range.to, base + words.back().to);
     clearMarks(from, to);
-    send(m_editor, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
+    m_editor->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
     for (const Spelling::WordRange &w : words) {
         if (!m_speller->isCorrect(Spelling::wordText(source, w)))
-            send(m_editor, QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(base + w.from),
+            m_editor->send(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(base + w.from),
                  static_cast<long>(w.to - w.from));
     }
     return true;
@@ -288,8 +283,8 @@ void SpellingMarks::clearMarks(qsizetype from, qsizetype to)
 {
     if (to <= from)
         return;
-    send(m_editor, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
-    send(m_editor, QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from),
+    m_editor->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
+    m_editor->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from),
          static_cast<long>(to - from));
 }
 
@@ -298,9 +293,9 @@ SpellingMarks::Range SpellingMarks::markAt(qsizetype position) const
     for (qsizetype p : {position, position - 1}) {
         if (p < 0 || p >= m_editor->sourceSize())
             continue;
-        if (send(m_editor, QsciScintillaBase::SCI_INDICATORVALUEAT, kIndicator, static_cast<long>(p)))
-            return {send(m_editor, QsciScintillaBase::SCI_INDICATORSTART, kIndicator, static_cast<long>(p)),
-                    send(m_editor, QsciScintillaBase::SCI_INDICATOREND, kIndicator, static_cast<long>(p))};
+        if (m_editor->send(QsciScintillaBase::SCI_INDICATORVALUEAT, kIndicator, static_cast<long>(p)))
+            return {m_editor->send(QsciScintillaBase::SCI_INDICATORSTART, kIndicator, static_cast<long>(p)),
+                    m_editor->send(QsciScintillaBase::SCI_INDICATOREND, kIndicator, static_cast<long>(p))};
     }
     return {0, 0};
 }
@@ -317,8 +312,8 @@ void SpellingMarks::unmarkAccepted()
 {
     const qsizetype size = m_editor->sourceSize();
     for (qsizetype p = 0; p < size;) {
-        const qsizetype end = send(m_editor, QsciScintillaBase::SCI_INDICATOREND, kIndicator, static_cast<long>(p));
-        if (send(m_editor, QsciScintillaBase::SCI_INDICATORVALUEAT, kIndicator, static_cast<long>(p))
+        const qsizetype end = m_editor->send(QsciScintillaBase::SCI_INDICATOREND, kIndicator, static_cast<long>(p));
+        if (m_editor->send(QsciScintillaBase::SCI_INDICATORVALUEAT, kIndicator, static_cast<long>(p))
             && m_speller->isCorrect(textOf({p, end})))
             clearMarks(p, end);
         if (end <= p)
@@ -345,7 +340,7 @@ void SpellingMarks::addToMenu(QMenu *menu, qsizetype position)
             // The word is replaced only if it is still there as it was.
             if (textOf(mark) != word)
                 return;
-            send(m_editor, QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(mark.from), mark.to);
+            m_editor->send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(mark.from), mark.to);
             m_editor->InsertAtCaret(suggestion);
         });
         added << action;
