@@ -104,12 +104,6 @@ bool usableNumberedFolder(const QString &path, bool make)
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & (S_IWGRP | S_IWOTH));
 }
 
-bool existsAsItIs(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // The machine a run marker was written on when it is another one; empty for
 // this machine, or for a marker that cannot be read. The marker holds the
 // process, the program, the machine's name and its unique id, a line each;
@@ -331,7 +325,7 @@ ProgramFolder::Claim ProgramFolder::claimStateFolder()
         if (copy > 1 && !usableNumberedFolder(folder, true))
             continue;
         const QString marker = folder + QLatin1Char('/') + StateFile::RunMarker;
-        const bool markerLeft = existsAsItIs(marker);
+        const bool markerLeft = TextFile::existsAsItIs(marker);
         auto lock = std::make_unique<QLockFile>(marker);
         QString elsewhere;
         const QLockFile::LockError error = take(*lock, marker, &elsewhere);
@@ -373,8 +367,8 @@ ProgramFolder::Claim ProgramFolder::claimStateFolder()
         if (!usableNumberedFolder(folder, false))
             continue;
         const QString marker = folder + QLatin1Char('/') + StateFile::RunMarker;
-        const bool markerLeft = existsAsItIs(marker);
-        if (!markerLeft && !existsAsItIs(folder + QLatin1Char('/') + StateFile::RescuedList))
+        const bool markerLeft = TextFile::existsAsItIs(marker);
+        if (!markerLeft && !TextFile::existsAsItIs(folder + QLatin1Char('/') + StateFile::RescuedList))
             continue;
         auto lock = std::make_unique<QLockFile>(marker);
         QString elsewhere;

@@ -8,27 +8,33 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace Recovery {
 
 namespace {
 const QString kQuestion = QStringLiteral("Tagsmith did not close normally last time. Open the page it was working on?");
 
-// What a new page holds, and what every start writes before anything is
-// typed: losing it loses nothing.
-bool worthKeeping(QByteArray text)
+// The state files a run keeps its page in, each with the word its rescued
+// copy is named with.
+QList<std::pair<QString, QString>> leftFiles()
+{
+    return {{StateFile::PreviewCopy, QStringLiteral("page")}, {StateFile::BackupCopy, QStringLiteral("backup")}};
+}
+
+// The text of a state file, without the line break every write adds.
+QByteArray withoutClosingLineBreak(QByteArray text)
 {
     if (text.endsWith("\r\n"))
         text.chop(2);
-    text = text.trimmed();
-    return !text.isEmpty() && text != "<html>";
+    return text;
 }
 
-bool existsAsItIs(const QString &path)
+// What a new page holds, and what every start writes before anything is
+// typed: losing it loses nothing.
+bool worthKeeping(const QByteArray &text)
 {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    const QByteArray page = withoutClosingLineBreak(text).trimmed();
+    return !page.isEmpty() && page != "<html>";
 }
 
 // A name in the folder that nothing stands at yet.
@@ -40,7 +46,7 @@ QString freeName(const QString &folder, const QString &what, const QDateTime &mo
         if (n > 1)
             name += QStringLiteral(" (%1)").arg(n);
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".html");
-        if (!existsAsItIs(path))
+        if (!TextFile::existsAsItIs(path))
             return path;
     }
     return QString();
@@ -107,8 +113,7 @@ void moveAside(const QString &folder, const QDateTime &moment)
     };
     QList<Move> moves;
     QStringList names;
-    for (const auto &[stateFile, what] : {std::pair{StateFile::PreviewCopy, QStringLiteral("page")},
-                                          std::pair{StateFile::BackupCopy, QStringLiteral("backup")}}) {
+    for (const auto &[stateFile, what] : leftFiles()) {
         const QString from = folder + QLatin1Char('/') + stateFile;
         QByteArray text;
         QString to;
@@ -134,15 +139,12 @@ void moveAside(const QString &folder, const QDateTime &moment)
 void copyAside(const QString &folder, const QDateTime &moment)
 {
     QStringList names;
-    for (const auto &[stateFile, what] : {std::pair{StateFile::PreviewCopy, QStringLiteral("page")},
-                                          std::pair{StateFile::BackupCopy, QStringLiteral("backup")}}) {
+    for (const auto &[stateFile, what] : leftFiles()) {
         QByteArray text;
         QString to;
         if (TextFile::readOwnBytes(folder + QLatin1Char('/') + stateFile, &text).ok() && worthKeeping(text)) {
-            if (text.endsWith("\r\n"))
-                text.chop(2);
             to = freeName(ProgramFolder::ownStateFolder(), what, moment);
-            if (!to.isEmpty() && !TextFile::writeBinary(to, text, TextFile::Mode::New).ok())
+            if (!to.isEmpty() && !TextFile::writeBinary(to, withoutClosingLineBreak(text), TextFile::Mode::New).ok())
                 to.clear();
         }
         names << (to.isEmpty() ? QString() : fromShared(to));

@@ -126,12 +126,14 @@ bool isOwnSingleFile(const struct stat &st)
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
 }
 
-Outcome writeNew(const QString &path, std::initializer_list<Piece> pieces)
+// Creates the file, which must not exist yet (a link of that name makes it
+// fail too), and writes the pieces; a failure names shownPath.
+Outcome writeNew(const QString &path, std::initializer_list<Piece> pieces, const QString &shownPath)
 {
     const int fd = openNoFollow(path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0)
-        return failure(path, qt_error_string(errno));
-    return writeToDescriptor(fd, path, pieces);
+        return failure(shownPath, qt_error_string(errno));
+    return writeToDescriptor(fd, shownPath, pieces);
 }
 
 Outcome writeAtomic(const QString &path, std::initializer_list<Piece> pieces)
@@ -163,8 +165,7 @@ Outcome writeBeside(const QString &path, std::initializer_list<Piece> pieces)
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     // Created anew, so that nothing of that name (a link) is followed.
-    const int fd = openNoFollow(part, O_WRONLY | O_CREAT | O_EXCL);
-    Outcome r = fd < 0 ? failure(path, qt_error_string(errno)) : writeToDescriptor(fd, path, pieces);
+    Outcome r = writeNew(part, pieces, path);
     // rename() replaces the name itself, a link included, in one step.
     if (r.ok() && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
         r = failure(path, qt_error_string(errno));
@@ -208,7 +209,7 @@ Outcome writeWhole(const QString &path, Mode mode, std::initializer_list<Piece> 
     case Mode::Private:
         return writePrivate(path, pieces);
     case Mode::New:
-        return writeNew(path, pieces);
+        return writeNew(path, pieces, path);
     case Mode::InPlace:
         break;
     }
@@ -350,6 +351,12 @@ bool dropClosingLineBreak(const QString &path)
     }
     ::close(fd);
     return ok;
+}
+
+bool existsAsItIs(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool isOwnFile(const QString &path)

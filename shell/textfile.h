@@ -71,6 +71,9 @@ Outcome readBytes(const QString &path, QByteArray *bytes);
 Outcome readOwnBytes(const QString &path, QByteArray *bytes);
 // Whether a plain file of this user's, not a link, stands at the path.
 bool isOwnFile(const QString &path);
+// Whether anything stands at the path, a link included (even one that
+// names nothing).
+bool existsAsItIs(const QString &path);
 
 // Takes back the CR LF that a whole write put at the end of the file, so
 // that it holds the text alone; the file keeps its times. Only a plain file
