@@ -3,8 +3,6 @@
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
 
-#include <algorithm>
-
 LivePreview::LivePreview(SourceEditor *editor, Preview *preview) : QObject(preview), m_preview(preview)
 {
     setObjectName(QStringLiteral("livePreview"));
@@ -14,10 +12,8 @@ LivePreview::LivePreview(SourceEditor *editor, Preview *preview) : QObject(previ
     m_longWait.setSingleShot(true);
     connect(&m_longWait, &QTimer::timeout, this, &LivePreview::update);
     connect(editor, &SourceEditor::contentChanged, this, &LivePreview::textChanged);
-    connect(preview, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
+    // The browser has taken the load off its clock by the time this runs.
     connect(preview, &QWebEngineView::loadFinished, this, &LivePreview::loadFinished);
-    // A page whose renderer went away finishes no load.
-    connect(preview, &QWebEngineView::renderProcessTerminated, this, [this] { m_loading = false; });
 }
 
 void LivePreview::setEnabled(bool on)
@@ -44,26 +40,21 @@ void LivePreview::update()
     if (!m_changed)
         return;
     // A load in flight is let finish, and loadFinished() comes back here;
-    // one that takes too long is replaced. (A load asked for has not always
-    // begun yet.)
-    if (m_loading) {
-        if (const qint64 left = Preview::kStuckLoadMs - std::max<qint64>(m_preview->loadingFor(), 0); left > 0) {
-            m_longWait.start(int(left));
-            return;
-        }
+    // one that takes too long is replaced.
+    if (const qint64 inFlight = m_preview->loadingFor(); inFlight >= 0 && inFlight < Preview::kStuckLoadMs) {
+        m_longWait.start(int(Preview::kStuckLoadMs - inFlight));
+        return;
     }
     m_changed = false;
     // A page the user went to from the preview copy is theirs to read.
     if (!m_preview->showsPreviewCopy())
         return;
     m_longWait.stop();
-    m_loading = true;
     m_preview->refreshForTyping();
 }
 
 void LivePreview::loadFinished()
 {
-    m_loading = false;
     m_longWait.stop();
     // Typing that goes on has its own update coming when it pauses.
     if (m_changed && !m_pause.isActive())

@@ -42,8 +42,6 @@ private:
     // update goes ahead.
     QTimer m_longWait;
     bool m_enabled = false;
-    // A load of any page is in flight in the preview.
-    bool m_loading = false;
     // The text changed since the last update began.
     bool m_changed = false;
 };

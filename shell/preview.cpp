@@ -183,10 +183,16 @@ QWebEnginePage *LazyBrowser::page() const
     return QWebEngineView::page();
 }
 
+bool LazyBrowser::pageIsHeld() const
+{
+    const auto *shown = qobject_cast<const ScriptDialogPage *>(m_page.data());
+    return shown && (shown->dialogsStopped() || shown->asking() || loadIsStuck());
+}
+
 void LazyBrowser::load(const QUrl &url)
 {
     auto *old = qobject_cast<ScriptDialogPage *>(m_page.data());
-    if (old && (old->dialogsStopped() || old->asking() || loadIsStuck())) {
+    if (pageIsHeld()) {
         auto *fresh = new ScriptDialogPage(this);
         fresh->takeRowFrom(*old);
         old->leave();
@@ -248,12 +254,6 @@ void Preview::refreshForTyping()
     showAnew(true);
 }
 
-bool Preview::needsFreshPage() const
-{
-    const auto *shownPage = qobject_cast<const ScriptDialogPage *>(page());
-    return shownPage && (shownPage->dialogsStopped() || shownPage->asking() || loadIsStuck());
-}
-
 void Preview::RefreshPreview()
 {
     showAnew(false);
@@ -267,7 +267,7 @@ void Preview::showAnew(bool forTyping)
     // The same page is shown anew where it stood; a page held by its script
     // (a dialog open, dialogs stopped by the user, a load that never ends) is
     // replaced by a fresh load.
-    if (showsPreviewCopy() && !needsFreshPage()) {
+    if (showsPreviewCopy() && !pageIsHeld()) {
         m_place->holdPicture();
         reload();
     } else {
@@ -285,7 +285,7 @@ void Preview::ReloadShownPage()
     }
     if (auto *shownPage = qobject_cast<ScriptDialogPage *>(page()))
         shownPage->continueRowOnNextLoad(false);
-    if (needsFreshPage()) {
+    if (pageIsHeld()) {
         load(shown);
     } else {
         m_place->holdPicture();

@@ -81,6 +81,9 @@ public:
     // How long the page has been loading, in ms; -1 while it is not.
     qint64 loadingFor() const;
     bool loadIsStuck() const { return loadingFor() >= kStuckLoadMs; }
+    // Something holds the page (its dialogs, or a load that never ends):
+    // the next page comes in a page made anew.
+    bool pageIsHeld() const;
 
     // Whether the engine has made a page for the browser yet.
     bool hasPage() const;
@@ -138,9 +141,6 @@ signals:
     void refreshed();
 
 private:
-    // Something holds the shown page (its dialogs, or a load that never
-    // ends): it is loaded afresh, not reloaded, and starts at its top.
-    bool needsFreshPage() const;
     void showAnew(bool forTyping);
 
     PreviewPlace *m_place;

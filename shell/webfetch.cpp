@@ -47,6 +47,11 @@ QString hostOf(const QUrl &url)
     return url.port() >= 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
 }
 
+QString notAWebServer(const QUrl &url)
+{
+    return QStringLiteral("The server %1 did not answer as a web server does; the page was not opened.").arg(hostOf(url));
+}
+
 QString tooLarge()
 {
     return QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(WebFetch::kMaxBodyBytes >> 20);
@@ -232,8 +237,7 @@ private:
         bool ok = false;
         const int code = space > 0 ? statusLine.mid(space + 1, 3).toInt(&ok) : 0;
         if (!statusLine.startsWith("HTTP/") || !ok || code < 100 || code > 999) {
-            fail(QStringLiteral("The server %1 did not answer as a web server does; the page was not opened.")
-                     .arg(hostOf(m_url)));
+            fail(notAWebServer(m_url));
             return;
         }
         const QString reason = QString::fromLatin1(statusLine.mid(space + 5)).trimmed();
@@ -286,8 +290,7 @@ private:
         if (!contentLength.isEmpty()) {
             const qint64 length = contentLength.toLongLong(&ok);
             if (!ok || length < 0) {
-                fail(QStringLiteral("The server %1 did not answer as a web server does; the page was not opened.")
-                         .arg(hostOf(m_url)));
+                fail(notAWebServer(m_url));
                 return;
             }
             if (length > WebFetch::kMaxBodyBytes) {
@@ -314,8 +317,7 @@ private:
         const qsizetype used = newline ? newline - data + 1 : size;
         m_line.append(data, used);
         if (m_line.size() > kMaxLine) {
-            fail(QStringLiteral("The server %1 did not answer as a web server does; the page was not opened.")
-                     .arg(hostOf(m_url)));
+            fail(notAWebServer(m_url));
             return used;
         }
         if (!newline)
@@ -327,8 +329,7 @@ private:
             bool ok = false;
             const qint64 chunk = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed().toLongLong(&ok, 16);
             if (!ok || chunk < 0) {
-                fail(QStringLiteral("The server %1 did not answer as a web server does; the page was not opened.")
-                         .arg(hostOf(m_url)));
+                fail(notAWebServer(m_url));
             } else if (chunk > WebFetch::kMaxBodyBytes - m_end.body.size()) {
                 fail(tooLarge());
             } else if (chunk == 0) {
