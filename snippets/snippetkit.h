@@ -89,8 +89,6 @@ public:
     // first. A window calls it before it writes, and stays open with its
     // fields as they are when it answers false.
     bool requireChoice() const;
-    // What that message says.
-    QString chooseFirstMessage() const;
     void select(Snippets::Alignment alignment);
     // The option for an alignment, and the fourth (nullptr when there is
     // none).
@@ -98,6 +96,9 @@ public:
     QRadioButton *noParagraphOption() const { return m_noParagraph; }
 
 private:
+    // What requireChoice() says.
+    QString chooseFirstMessage() const;
+
     std::array<QRadioButton *, 3> m_options{};
     QRadioButton *m_noParagraph = nullptr;
 };
