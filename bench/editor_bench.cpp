@@ -4,32 +4,25 @@
 // keystroke with it off; one with tag completion and spelling as you type
 // attached against one without them; and one with "Update Preview As You
 // Type" off and on, a preview beside the editor.
-#include "shell/application.h"
+#include "benchkit.h"
+
 #include "shell/editorcompletion.h"
 #include "shell/livepreview.h"
 #include "shell/pagechecker.h"
 #include "shell/preview.h"
 #include "shell/previewplace.h"
-#include "shell/programfolder.h"
-#include "shell/sourcecopies.h"
-#include "shell/sourceeditor.h"
 #include "shell/spellingmarks.h"
 #include "shell/statusnotices.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 namespace {
-QTemporaryDir *g_folder = nullptr;
+const QTemporaryDir *g_folder = nullptr;
 SourceEditor *g_editor = nullptr;
 PageChecker *g_checker = nullptr;
 EditorCompletion *g_completion = nullptr;
@@ -72,11 +65,8 @@ QByteArray generatedPage(qsizetype bytes)
 
 const QByteArray &pageOfSize(qsizetype bytes)
 {
-    static std::map<qsizetype, QByteArray> pages;
-    auto it = pages.find(bytes);
-    if (it == pages.end())
-        it = pages.emplace(bytes, generatedPage(bytes)).first;
-    return it->second;
+    static BenchKit::Pages pages(generatedPage);
+    return pages.ofSize(bytes);
 }
 
 // Undo keeps every replaced page; a benchmark that sets pages in a loop
@@ -111,10 +101,7 @@ void typeKeys(benchmark::State &state, const std::function<void()> &between = {}
 {
     g_editor->setFocus();
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(g_editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(g_editor, &release);
+        BenchKit::typeKey(g_editor);
         if (between)
             between();
         QCoreApplication::processEvents();
@@ -235,10 +222,7 @@ void BM_TypedKeyLivePreview(benchmark::State &state)
     g_live->setEnabled(mode != 0);
     g_editor->setFocus();
     const auto typeKey = [] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(g_editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(g_editor, &release);
+        BenchKit::typeKey(g_editor);
         QCoreApplication::processEvents();
     };
     // The first update follows a key of its own.
@@ -340,32 +324,18 @@ BENCHMARK(BM_TypedKeyLivePreview)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application::prepareEnvironment();
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    g_folder = &folder;
-    qputenv("TAGSMITH_PROGRAM_FOLDER", folder.path().toUtf8());
-    ProgramFolder::init();
-    SourceEditor editor;
-    SourceCopies copies(&editor);
-    editor.resize(1000, 600);
-    editor.show();
-    g_editor = &editor;
+    BenchKit::EditorProgram program(argc, argv);
+    g_folder = &program.folder();
+    g_editor = program.editor();
     // Page Check needs a window for its count and its panel; it stays off
     // but in its own benchmark.
     QMainWindow host;
     host.setStatusBar(new QStatusBar(&host));
     StatusNotices notices(host.statusBar());
-    PageChecker checker(&host, &editor, &notices);
+    PageChecker checker(&host, g_editor, &notices);
     g_checker = &checker;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int ran = BenchKit::runBenchmarks(argc, argv);
     delete g_preview;
-    return 0;
+    return ran;
 }

@@ -13,6 +13,8 @@
 //            bytes in short lines.
 //
 // Each figure is the median of a few runs taken in the same process.
+#include "benchkit.h"
+
 #include "app/features.h"
 #include "shell/application.h"
 #include "shell/documentcommands.h"
@@ -28,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -431,10 +432,7 @@ protected:
         const double arrived = now();
         const double cpuBefore = threadCpu();
         m_key.waited = arrived - m_posted;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(m_editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(m_editor, &release);
+        BenchKit::typeKey(m_editor);
         m_editor->viewport()->repaint();
         m_key.handled = now() - arrived;
         m_key.cpu = threadCpu() - cpuBefore;

@@ -2,6 +2,8 @@
 // then one element found by its path and one by a caret, for a 50 KB and a
 // 1 MB page; beside the bare parse of the same bytes by the same parser in
 // the same run.
+#include "benchkit.h"
+
 #include "shell/sourcemap.h"
 #include "snippets/linkmarkup.h"
 #include "snippets/listmarkup.h"
@@ -11,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
-
-#include <map>
 
 namespace {
 
@@ -53,11 +53,8 @@ QByteArray generatedPage(qsizetype bytes)
 
 const QByteArray &pageOfSize(qsizetype bytes)
 {
-    static std::map<qsizetype, QByteArray> pages;
-    auto it = pages.find(bytes);
-    if (it == pages.end())
-        it = pages.emplace(bytes, generatedPage(bytes)).first;
-    return it->second;
+    static BenchKit::Pages pages(generatedPage);
+    return pages.ofSize(bytes);
 }
 
 // The deepest element of the page's last text block: what a click finds.

@@ -1,17 +1,9 @@
 // What wrapping long lines costs where it costs most: a page that is one
 // long line (a minified page), loaded and typed into with the lines wrapped
 // and, as the baseline in the same run, unwrapped.
-#include "shell/application.h"
-#include "shell/programfolder.h"
-#include "shell/sourcecopies.h"
-#include "shell/sourceeditor.h"
+#include "benchkit.h"
+
 #include "shell/sourceview.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTemporaryDir>
 
 namespace {
 SourceEditor *g_editor = nullptr;
@@ -54,10 +46,7 @@ void BM_TypedKeyInOneLinePage(benchmark::State &state)
     showPage(state.range(0));
     g_editor->setFocus();
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(g_editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(g_editor, &release);
+        BenchKit::typeKey(g_editor);
         QCoreApplication::processEvents();
         g_editor->viewport()->repaint(); // the keystroke is seen when drawn
     }
@@ -73,25 +62,9 @@ BENCHMARK(BM_TypedKeyInOneLinePage)->ArgsProduct({{k100KB, k1MB}, {0, 1}})->Unit
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application::prepareEnvironment();
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    qputenv("TAGSMITH_PROGRAM_FOLDER", folder.path().toUtf8());
-    ProgramFolder::init();
-    SourceEditor editor;
-    SourceCopies copies(&editor);
-    SourceView view(&editor);
-    editor.resize(1000, 600);
-    editor.show();
-    g_editor = &editor;
+    BenchKit::EditorProgram program(argc, argv);
+    g_editor = program.editor();
+    SourceView view(g_editor);
     g_view = &view;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchKit::runBenchmarks(argc, argv);
 }
