@@ -256,18 +256,6 @@ inline const QStringList &surroundings()
 // The hand-written page followed by every misspelt word, each in its
 // surroundings, some with a capital; plantedWords() are the words as
 // written there, in order.
-inline QByteArray plantedPage()
-{
-    QString page = TestPages::handWrittenPage().markup;
-    for (qsizetype i = 0; i < misspellings().size(); ++i) {
-        QString word = misspellings()[i];
-        if (i % 3 == 1)
-            word[0] = word[0].toUpper();
-        page += surroundings()[i % surroundings().size()].arg(word);
-    }
-    return page.toUtf8();
-}
-
 inline QStringList plantedWords()
 {
     QStringList words;
@@ -278,6 +266,15 @@ inline QStringList plantedWords()
         words << word;
     }
     return words;
+}
+
+inline QByteArray plantedPage()
+{
+    QString page = TestPages::handWrittenPage().markup;
+    const QStringList words = plantedWords();
+    for (qsizetype i = 0; i < words.size(); ++i)
+        page += surroundings()[i % surroundings().size()].arg(words[i]);
+    return page.toUtf8();
 }
 
 } // namespace TestPages
