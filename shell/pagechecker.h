@@ -45,7 +45,6 @@ public:
 
     // Whether the old-style findings are marked and listed too.
     void setShowOldStyle(bool on);
-    bool showsOldStyle() const { return m_showOldStyle; }
 
     // Checks the page now (in the worker), without the pause.
     void checkNow();
@@ -63,7 +62,6 @@ public:
     // How many results were taken and shown since the window was made.
     int resultsShown() const { return m_resultsShown; }
 
-    QLabel *countPanel() const { return m_count; }
     PageCheckPanel *panel() const { return m_panel; }
     void showPanel();
 
