@@ -22,6 +22,7 @@
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -449,15 +450,17 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("playing another user needs root");
         // A folder only root may read, and a file of root's.
-        const QString rootOnly = outside(QStringLiteral("rootonly"));
+        QTemporaryDir mine;
+        const QString rootOnly = mine.filePath(QStringLiteral("rootonly"));
+        const QString precious = mine.filePath(QStringLiteral("precious"));
         QVERIFY(QDir().mkpath(rootOnly + QStringLiteral("/config/Quorvel")));
         QVERIFY(::chmod(path8(rootOnly).constData(), 0700) == 0);
-        QVERIFY(writeFile(outside(QStringLiteral("precious")), "keep me\r\n"));
+        QVERIFY(writeFile(precious, "keep me\r\n"));
         QTemporaryDir home;
         QVERIFY(::chmod(path8(home.path()).constData(), 01777) == 0);
         QList<Plant> plants;
         for (const QString &spec : planted)
-            plants << plantFrom(spec, home.path(), m_outside.path());
+            plants << plantFrom(spec, home.path(), mine.path());
         QVERIFY(plantAsOtherUser(plants));
         const QStringList inRootOnly = folderEntries(rootOnly + QStringLiteral("/config/Quorvel"));
         qputenv("HOME", home.path().toUtf8());
@@ -474,7 +477,7 @@ private slots:
         m_window->copies()->WriteBackupCopy();
         qputenv("HOME", m_home.path().toUtf8());
 
-        QCOMPARE(fileBytes(outside(QStringLiteral("precious"))), QByteArray("keep me\r\n"));
+        QCOMPARE(fileBytes(precious), QByteArray("keep me\r\n"));
         QCOMPARE(folderEntries(rootOnly), QStringList{QStringLiteral("config")});
         QCOMPARE(folderEntries(rootOnly + QStringLiteral("/config/Quorvel")), inRootOnly);
         const QString notice = m_window->notices()->text(what == QLatin1String("settings") ? QStringLiteral("settings")
