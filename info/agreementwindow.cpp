@@ -65,18 +65,20 @@ QString AgreementWindow::unreadableNotice(const Outcome &read)
 
 void AgreementWindow::loadText()
 {
-    const QString path = ProgramFolder::shippedPath(ShippedFile::Agreement);
-    QString text;
-    const Outcome read = TextFile::read(path, &text);
+    QByteArray bytes;
+    const Outcome read = ProgramFolder::readShippedFile(ShippedFile::Agreement, &bytes);
     // Without its text the window still opens and the program goes on; the
     // box says what is missing where.
-    m_text->setPlainText(read.ok() ? text : unreadableNotice(read));
+    m_text->setPlainText(read.ok() ? TextFile::decode(bytes) : unreadableNotice(read));
 }
 
 void AgreementWindow::agree()
 {
-    // Written with its bare name: it lands in the working folder.
-    const Outcome written = TextFile::write(agreementFile, QStringLiteral("Yes"));
+    // Written with its bare name: it lands in the working folder. That
+    // folder may be shared with other users: the file is written as the
+    // state files are, never through a link, and readable by this user
+    // alone.
+    const Outcome written = TextFile::write(agreementFile, QStringLiteral("Yes"), TextFile::Mode::Private);
     if (!written.ok())
         m_host.showNotice(ProgramFolder::stateFileNotice(written));
     WindowKit::bringToFront(m_host.dialogParent());

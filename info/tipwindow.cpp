@@ -168,7 +168,8 @@ TipWindow::TipWindow(PageHost &host, Random random)
     // Checking the box stores "1": a first opening leaves the setting made.
     m_showAtStartup->setChecked(true);
     m_random = random ? std::move(random) : clockSeeded();
-    if (!loadTips(ProgramFolder::shippedPath(ShippedFile::Tips)))
+    QByteArray tips;
+    if (!ProgramFolder::readShippedFile(ShippedFile::Tips, &tips).ok() || !loadTipsText(TextFile::decode(tips)))
         m_tipText->setText(notFoundMessage());
 }
 
@@ -190,6 +191,11 @@ bool TipWindow::loadTips(const QString &path)
     QString text;
     if (!TextFile::read(path, &text).ok())
         return false;
+    return loadTipsText(text);
+}
+
+bool TipWindow::loadTipsText(const QString &text)
+{
     m_tips << linesOf(text);
     pickAtRandom();
     return true;

@@ -53,6 +53,8 @@ public:
 
 private:
     TipWindow(PageHost &host, Random random);
+    // loadTips() for the text of a tips file already read.
+    bool loadTipsText(const QString &text);
     void pickAtRandom();
     void okClicked();
 

@@ -66,16 +66,26 @@ void DocumentCommands::newPage()
     emit m_events.newPage();
 }
 
-bool DocumentCommands::readFileForCommand(const QString &path, QByteArray *utf8)
+DocumentCommands::Reading DocumentCommands::readFileForCommand(const QString &path, QByteArray *utf8,
+                                                               const QString &question)
 {
     QByteArray bytes;
     const Outcome read = TextFile::readBytes(path, &bytes);
     if (!read.ok()) {
         reportInBox(m_window, QStringLiteral("Tagsmith"), QStringLiteral("Could not read the file %1."), read);
-        return false;
+        return Reading::Failed;
     }
+    // A picture or a program shown as text is a screenful of signs, and
+    // saved again it is spoilt: the user says first whether it is meant.
+    if (!TextFile::looksLikeText(bytes)
+        && !AskYesNo(m_window,
+                     QStringLiteral("The file %1 does not look like text: it holds codes that pictures and programs "
+                                    "are made of, not letters. %2")
+                         .arg(QDir::toNativeSeparators(path), question),
+                     QStringLiteral("Tagsmith")))
+        return Reading::Declined;
     *utf8 = TextFile::toUtf8(bytes);
-    return true;
+    return Reading::Read;
 }
 
 void DocumentCommands::open()
@@ -88,15 +98,21 @@ void DocumentCommands::open()
 
 bool DocumentCommands::openPage(const QString &path)
 {
+    return openFile(path) == Reading::Read;
+}
+
+DocumentCommands::Reading DocumentCommands::openFile(const QString &path)
+{
     QByteArray text;
-    if (!readFileForCommand(path, &text))
-        return false;
+    const Reading reading = readFileForCommand(path, &text, QStringLiteral("Open it as text anyway?"));
+    if (reading != Reading::Read)
+        return reading;
     m_editor->SetSourceBytes(text);
     m_copies->WritePreviewCopy();
     m_preview->RefreshPreview();
     RecentPages::remember(path);
     updateRecentPagesMenu();
-    return true;
+    return reading;
 }
 
 void DocumentCommands::openStartArgument(const QString &argument)
@@ -114,8 +130,8 @@ void DocumentCommands::openRecentPage(int index)
     if (path.isEmpty())
         return;
     // A page that can no longer be read has been explained to the user and
-    // leaves the list.
-    if (!openPage(path)) {
+    // leaves the list; one the user chose not to open stays.
+    if (openFile(path) == Reading::Failed) {
         RecentPages::forget(path);
         updateRecentPagesMenu();
     }
@@ -157,7 +173,7 @@ void DocumentCommands::addTextFromFile()
     if (path.isEmpty())
         return;
     QByteArray text;
-    if (!readFileForCommand(path, &text))
+    if (readFileForCommand(path, &text, QStringLiteral("Add it to the page as text anyway?")) != Reading::Read)
         return;
     m_editor->AppendBytes(text);
     m_copies->WritePreviewCopy();

@@ -32,8 +32,10 @@ public:
 
     // The reading step of Open, for every way a page is opened (the dialog,
     // the command line, Recent Pages): the file replaces the source text and
-    // the preview shows it. False when it could not be read; the user has
-    // then been told why and the source text is as it was.
+    // the preview shows it. A file that does not look like text is opened
+    // only when the user says so. False when it could not be read (the user
+    // has then been told why) or the user chose not to open it; the source
+    // text is then as it was.
     bool openPage(const QString &path);
     // The fetch of Open From Web Page, for an address given without the prompt.
     bool openWebPage(const QString &address);
@@ -49,7 +51,11 @@ public:
     QFileDialog *fileDialog();
 
 private:
-    bool readFileForCommand(const QString &path, QByteArray *utf8);
+    enum class Reading { Read, Failed, Declined };
+    // Reads the file for a command; for a file that does not look like text
+    // the user is asked first, question being what the command then does.
+    Reading readFileForCommand(const QString &path, QByteArray *utf8, const QString &question);
+    Reading openFile(const QString &path);
 
     QWidget *m_window;
     SourceEditor *m_editor;

@@ -43,7 +43,7 @@ void LastRunRescue::ask()
     if (m_window.isQuitting())
         return;
     const bool open = AskYesNo(&m_window, Recovery::question(m_rescued), QStringLiteral("Tagsmith"));
-    Recovery::settle();
+    Recovery::settle(m_rescued);
     if (open)
         m_window.documents()->openPage(m_rescued.best());
     if (const QString where = Recovery::keptNotice(m_rescued, open); !where.isEmpty())

@@ -22,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/statusnotices.h"
 #include "shell/welcome.h"
+#include "shell/usersettings.h"
 #include "shell/windowkit.h"
 
 #include <QApplication>
@@ -71,6 +72,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
         m_notices->keep(QStringLiteral("folder"), moved);
+    if (const QString settings = UserSettings::notice(); !settings.isEmpty())
+        m_notices->keep(QStringLiteral("settings"), settings);
 
     m_rescue = std::make_unique<LastRunRescue>(*this);
     m_shutDown = std::make_unique<ShutDown>(*this, *m_rescue);

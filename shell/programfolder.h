@@ -3,6 +3,8 @@
 #include "shell/outcome.h"
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <memory>
 #include <vector>
 
@@ -35,8 +37,13 @@ inline const QString All[] = {ReferencePage, Agreement, Tips};
 // folder cannot be written, or when other users could change it (it belongs
 // to another user, or its group or everyone may write to it without the
 // sticky bit), the state files go to the per-user data folder instead and a
-// notice is kept for the user; the files that ship with the program are
-// still read from the program folder itself.
+// notice is kept for the user. The per-user folder, and the way to it, must
+// be this user's alone as well (no link of another user's on it).
+//
+// The files that ship with the program are read from the program folder
+// only when nobody but this user and the system's administrator can change
+// it; else from the installed data, when the program has any; never through
+// a link.
 //
 // The state files are this user's alone: readable by the owner only, never
 // read or written through a link, and a link or anything else that is not
@@ -76,8 +83,28 @@ public:
     // claimed (the same, or a numbered folder inside it).
     static QString sharedStateFolder();
     static QString ownStateFolder();
+    // The shared state folder and the numbered folders in it that are this
+    // user's own.
+    static QStringList stateFolders();
     // Full path of a file that ships beside the program.
     static QString shippedPath(const QString &fileName);
+    // Reads a shipped file whole: never through a link, and only from a
+    // folder that nobody but this user and the system's administrator can
+    // change; the installed data stands in for a program folder that others
+    // may change.
+    static Outcome readShippedFile(const QString &fileName, QByteArray *bytes);
+    // Where a browser finds a shipped page: the file, when readShippedFile()
+    // reads it, else a plain text that says why not (headline as for
+    // noticeText(), with %1 for the file).
+    static QUrl shippedPageUrl(const QString &fileName, const QString &headline);
+
+    // Where another user could change a folder the program keeps files of
+    // its own in, or the way to it (a link of theirs, a folder that is
+    // theirs or that they may write to), or what stands at fileName in it
+    // when that is not the program's own file (a link, another user's): a
+    // phrase naming the place and what is wrong there, or empty. Missing
+    // folders on the way are made, for this user alone.
+    static QString othersOnTheWayTo(const QString &folder, const QString &fileName = QString());
 
     // Writes a state file whole, followed by CR LF. The backup copy is
     // written beside itself and renamed, so that a failed write leaves the
@@ -122,8 +149,9 @@ public:
         std::unique_ptr<QLockFile> lock;
         // The marker of a run that is no longer alive was in the folder.
         bool lastRunDidNotEnd = false;
-        // Non-empty when another running copy holds the folder and this run
-        // uses a numbered folder of its own; says where.
+        // Non-empty when this run uses a numbered folder of its own; says
+        // why (another running copy holds the folder, or what stood there
+        // is not the program's own) and where.
         QString notice;
         // The other state folders worth a look: ones left by gone runs, or
         // still holding pages nobody answered for, and ones that another
@@ -133,7 +161,9 @@ public:
     };
     // Marks the state folder as used by this run. A copy of the program that
     // finds the folder held by another running copy takes the first numbered
-    // subfolder that no running copy holds. A lock written on another machine
+    // subfolder that no running copy holds. A marker or a numbered folder
+    // that is not the program's own (a link, another user's) is passed over
+    // and named in the notice, never taken for another copy. A lock written on another machine
     // (a folder on a shared disk, a renamed machine) is taken for stale once
     // it has gone untouched for kForeignLockStaleMs; a running copy touches
     // its own lock every kTouchLockMs.

@@ -225,9 +225,44 @@ Rescued waiting()
     return rescued;
 }
 
-void settle()
+void settle(const Rescued &answered)
 {
     QFile::remove(ProgramFolder::statePath(StateFile::RescuedList));
+    // Every run that does not end normally leaves its pages: those of
+    // earlier answers, older than the newest page just answered for, go.
+    // The pages just answered for stay, as the notice says, and so do those
+    // that another copy still has to ask about.
+    QStringList keep;
+    QDateTime newest;
+    for (const Run &run : answered.runs) {
+        for (const QString &file : {run.page, run.backup}) {
+            if (file.isEmpty())
+                continue;
+            keep << file;
+            newest = qMax(newest, QFileInfo(file).lastModified());
+        }
+    }
+    const QStringList folders = ProgramFolder::stateFolders();
+    for (const QString &folder : folders) {
+        for (const QString &line : readList(folder + QLatin1Char('/') + StateFile::RescuedList)) {
+            for (const QString &relative : line.split(QLatin1Char('\t')))
+                keep << inShared(relative);
+        }
+    }
+    if (!newest.isValid())
+        return;
+    for (const QString &folder : folders) {
+        const QStringList rescued = QDir(folder).entryList(
+            {QStringLiteral("Recovered page *.html"), QStringLiteral("Recovered backup *.html")}, QDir::Files | QDir::Hidden);
+        for (const QString &name : rescued) {
+            const QString file = folder + QLatin1Char('/') + name;
+            // Only the program's own files, never what a link names.
+            if (keep.contains(file) || !namesARescuedFile(fromShared(file)) || !TextFile::isOwnFile(file))
+                continue;
+            if (QFileInfo(file).lastModified() < newest)
+                QFile::remove(file);
+        }
+    }
 }
 
 QString question(const Rescued &rescued)

@@ -16,7 +16,8 @@
 //
 // A rescued page waits for the user's answer, however many starts that
 // takes: the list of waiting pages (StateFile::RescuedList) loses them only
-// when the user has opened or declined them. A page that holds no more than
+// when the user has opened or declined them. The pages answered for stay
+// until the user answers about a later one. A page that holds no more than
 // a new page does ("<html>") is not worth keeping.
 namespace Recovery {
 
@@ -54,8 +55,11 @@ void rescueOtherFolders(ProgramFolder::Claim &claim, const QDateTime &moment);
 
 // Every rescued page still waiting for an answer, best first.
 Rescued waiting();
-// The user has answered the question: nothing waits any more.
-void settle();
+// The user has answered the question about these pages: nothing waits any
+// more, and the rescued pages of earlier answers, older than the newest of
+// these, are removed from the state folders (never one that another copy
+// still has to ask about).
+void settle(const Rescued &answered);
 
 // The question that offers the best page; the others are named in it.
 QString question(const Rescued &rescued);

@@ -299,7 +299,14 @@ Outcome readBytes(const QString &path, QByteArray *bytes)
     return Outcome::done();
 }
 
-Outcome readOwnBytes(const QString &path, QByteArray *bytes)
+namespace {
+// Who may own a file that is read without following a link.
+enum class Owners { ThisUser, ThisUserOrSystem };
+
+// Reads the file itself, never what a link of that name leads to, when it
+// is a regular file that the owners given own; for ThisUserOrSystem, a
+// file that others may write to is refused too.
+Outcome readNoFollow(const QString &path, QByteArray *bytes, Owners owners)
 {
     const int fd = openNoFollow(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
@@ -317,8 +324,10 @@ Outcome readOwnBytes(const QString &path, QByteArray *bytes)
         why = QStringLiteral("It is a folder, not a file.");
     else if (!S_ISREG(st.st_mode))
         why = QStringLiteral("It is not a regular file.");
-    else if (st.st_uid != ::geteuid())
+    else if (st.st_uid != ::geteuid() && (owners == Owners::ThisUser || st.st_uid != 0))
         why = QStringLiteral("It belongs to another user; Tagsmith reads its own files only.");
+    else if (owners == Owners::ThisUserOrSystem && (st.st_mode & (S_IWGRP | S_IWOTH)))
+        why = QStringLiteral("Other users can change it; Tagsmith reads its own files only.");
     if (!why.isEmpty()) {
         ::close(fd);
         return failure(path, why);
@@ -332,6 +341,17 @@ Outcome readOwnBytes(const QString &path, QByteArray *bytes)
     if (file.error() != QFile::NoError)
         return failure(path, file.errorString());
     return Outcome::done();
+}
+} // namespace
+
+Outcome readOwnBytes(const QString &path, QByteArray *bytes)
+{
+    return readNoFollow(path, bytes, Owners::ThisUser);
+}
+
+Outcome readShippedBytes(const QString &path, QByteArray *bytes)
+{
+    return readNoFollow(path, bytes, Owners::ThisUserOrSystem);
 }
 
 bool dropClosingLineBreak(const QString &path)
@@ -372,6 +392,25 @@ Outcome read(const QString &path, QString *text)
     if (r.ok())
         *text = decode(bytes);
     return r;
+}
+
+bool looksLikeText(const QByteArray &bytes)
+{
+    // Text in UTF-16 holds a NUL in every other byte: it is judged by its
+    // characters.
+    if (std::optional<QString> text = decodeUtf16WithMark(bytes))
+        return looksLikeText(text->toUtf8());
+    qsizetype controls = 0;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0)
+            return false;
+        // Tabs, line breaks and the form feed belong in text; the other
+        // control codes do not.
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F)
+            ++controls;
+    }
+    return controls * 10 <= bytes.size();
 }
 
 QString decodeWindows1252(const QByteArray &bytes)

@@ -69,6 +69,10 @@ Outcome readBytes(const QString &path, QByteArray *bytes);
 // The same for the program's own files: fails too for a link, and for a file
 // that belongs to another user.
 Outcome readOwnBytes(const QString &path, QByteArray *bytes);
+// The same for the files that ship with the program: fails for a link, for
+// a file that belongs to anyone but this user or the system's
+// administrator, and for one that other users may change.
+Outcome readShippedBytes(const QString &path, QByteArray *bytes);
 // Whether a plain file of this user's, not a link, stands at the path.
 bool isOwnFile(const QString &path);
 // Whether anything stands at the path, a link included (even one that
@@ -82,6 +86,11 @@ bool dropClosingLineBreak(const QString &path);
 
 // Reads the whole file and decodes it (see decode()).
 Outcome read(const QString &path, QString *text);
+
+// Whether the bytes read as text: no NUL byte (UTF-16 with its mark is
+// judged by its characters) and no more than a tenth of control codes other
+// than tabs, line breaks and form feeds. A picture or a program fails.
+bool looksLikeText(const QByteArray &bytes);
 
 // Bytes that begin with a UTF-16 byte order mark (FF FE or FE FF) are UTF-16;
 // bytes that are valid UTF-8 are taken as UTF-8; anything else as

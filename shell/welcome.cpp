@@ -79,7 +79,8 @@ void WelcomeWindow::showReferencePage()
     if (m_referenceSent)
         return;
     m_referenceSent = true;
-    m_browser->load(QUrl::fromLocalFile(ProgramFolder::shippedPath(referencePageName())));
+    m_browser->load(ProgramFolder::shippedPageUrl(referencePageName(),
+                                                  QStringLiteral("The reference page could not be read from %1")));
 }
 
 void WelcomeWindow::showEvent(QShowEvent *event)

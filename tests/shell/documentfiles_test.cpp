@@ -1,8 +1,11 @@
 #include "snippets/formprompts.h"
+#include "shell/commandmap.h"
 #include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/preview.h"
+#include "shell/recentpages.h"
 #include "shell/sourceeditor.h"
+#include "shell/textfile.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
@@ -332,27 +335,32 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("source"); // UTF-8
+        QTest::addColumn<bool>("asks");         // whether it is text is asked first (and answered Yes)
         QTest::newRow("UTF-8 taken as it is") << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n")
-                                             << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n");
+                                             << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n") << false;
         QTest::newRow("Windows-1252 when not UTF-8") << QByteArray("<p>caf\xe9 \x80 \x96</p>")
-                                                    << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x93</p>");
-        QTest::newRow("line breaks kept as they are") << QByteArray("a\nb\r\nc\r") << QByteArray("a\nb\r\nc\r");
-        QTest::newRow("empty file") << QByteArray() << QByteArray();
-        QTest::newRow("NUL bytes kept") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+                                                    << QByteArray("<p>caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x93</p>") << false;
+        QTest::newRow("line breaks kept as they are") << QByteArray("a\nb\r\nc\r") << QByteArray("a\nb\r\nc\r") << false;
+        QTest::newRow("empty file") << QByteArray() << QByteArray() << false;
+        QTest::newRow("NUL bytes kept") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3) << true;
         QTest::newRow("UTF-16 little endian with its mark")
-            << QByteArray("\xff\xfe<\0p\0>\0\xe9\0\r\0\n\0", 14) << QByteArray("<p>\xc3\xa9\r\n");
+            << QByteArray("\xff\xfe<\0p\0>\0\xe9\0\r\0\n\0", 14) << QByteArray("<p>\xc3\xa9\r\n") << false;
         QTest::newRow("UTF-16 big endian with its mark") << QByteArray("\xfe\xff\0<\0b\0>\x20\xac", 10)
-                                                         << QByteArray("<b>\xe2\x82\xac");
+                                                         << QByteArray("<b>\xe2\x82\xac") << false;
     }
     void open()
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, source);
+        QFETCH(bool, asks);
         QVERIFY(writeFile(doc(QStringLiteral("in.html")), file));
         m_editor->SetSourceText(QStringLiteral("former text"));
         m_editor->setCaretSelection(3, 2);
         QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
-        ModalAnswers answers({chooseFile(doc(QStringLiteral("in.html")))});
+        QList<Action> steps{chooseFile(doc(QStringLiteral("in.html")))};
+        if (asks)
+            steps << pressButton(QStringLiteral("&Yes"));
+        ModalAnswers answers(steps);
         m_window->documents()->open();
         QVERIFY(answers.allAnswered());
         QCOMPARE(m_editor->sourceBytes(), source);
@@ -361,6 +369,68 @@ private slots:
         QCOMPARE(previewCopy(), source + "\r\n");
         QVERIFY(loaded.wait(20000));
         QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+    }
+
+    // A file that is not text is opened, or added, only when the user says
+    // so, however it comes in; No leaves the page as it was.
+    void fileThatIsNotTextAsksFirst_data()
+    {
+        QTest::addColumn<QString>("command"); // "open", "add", "command line", "recent"
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("yes");        // the answer
+        const QByteArray picture = QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10");
+        const QByteArray controls = QByteArrayLiteral("\x01\x02<p>\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14");
+        for (const char *command : {"open", "add", "command line", "recent"}) {
+            QTest::addRow("%s: NUL bytes, No", command) << command << picture << false;
+            QTest::addRow("%s: NUL bytes, Yes", command) << command << picture << true;
+        }
+        QTest::newRow("open: mostly control codes, No") << "open" << controls << false;
+        QTest::newRow("open: mostly control codes, Yes") << "open" << controls << true;
+    }
+    void fileThatIsNotTextAsksFirst()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, yes);
+        const QString path = doc(QStringLiteral("picture.png"));
+        QVERIFY(writeFile(path, file));
+        if (command == QLatin1String("recent")) {
+            RecentPages::remember(path);
+            m_window->documents()->updateRecentPagesMenu();
+        }
+        const QByteArray former = "<html>unchanged";
+        m_editor->SetSourceBytes(former);
+        const quint64 writes = m_copies->previewWrites();
+        QList<Action> steps;
+        if (command == QLatin1String("open") || command == QLatin1String("add"))
+            steps << chooseFile(path);
+        steps << pressButton(yes ? QStringLiteral("&Yes") : QStringLiteral("&No"));
+        ModalAnswers answers(steps);
+        if (command == QLatin1String("command line"))
+            m_window->documents()->openStartArgument(path);
+        else if (command == QLatin1String("recent"))
+            trigger(CommandMap::recentPageEntry(0));
+        else
+            runCommand(command);
+        QVERIFY(answers.allAnswered());
+        const QString question = command == QLatin1String("add") ? QStringLiteral("Add it to the page as text anyway?")
+                                                                  : QStringLiteral("Open it as text anyway?");
+        QCOMPARE(answers.titles().constLast(), QStringLiteral("Tagsmith"));
+        QCOMPARE(answers.texts().constLast(),
+                 QStringLiteral("The file %1 does not look like text: it holds codes that pictures and programs are "
+                                "made of, not letters. %2")
+                     .arg(QDir::toNativeSeparators(path), question));
+        const QByteArray text = TextFile::toUtf8(file);
+        if (!yes) {
+            QCOMPARE(m_editor->sourceBytes(), former);
+            QCOMPARE(m_copies->previewWrites(), writes);
+        } else {
+            QCOMPARE(m_editor->sourceBytes(), command == QLatin1String("add") ? former + text : text);
+            QCOMPARE(previewCopy(), m_editor->sourceBytes() + "\r\n");
+        }
+        // A page the user chose not to open stays in Recent Pages.
+        if (command == QLatin1String("recent"))
+            QCOMPARE(RecentPages::list().value(0), path);
     }
 
     void addTextFromFileGoesToTheEnd_data()

@@ -3,20 +3,32 @@
 // where a state file or a numbered folder goes is never followed. The
 // attacks by another user are played by a child process that gives up
 // root for a user of its own; they need root and are skipped otherwise.
+#include "info/agreementwindow.h"
+#include "info/tipwindow.h"
 #include "snippets/openblockflag.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
+#include "shell/welcome.h"
 #include "shell/windowkit.h"
+#include "tests/support/controls.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLockFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -54,12 +66,13 @@ QString kindAt(const QString &path)
 }
 
 // What the other user plants: a link to `linkTo`, or a file holding
-// `content`, at a path.
+// `content`, or a folder, at a path.
 struct Plant
 {
     QByteArray at;
     QByteArray linkTo;
     QByteArray content;
+    bool folder = false;
 };
 
 // Plants them from a child process that has become the other user; false
@@ -72,6 +85,11 @@ bool plantAsOtherUser(const QList<Plant> &plants)
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0)
             ::_exit(1);
         for (const Plant &plant : plants) {
+            if (plant.folder) {
+                if (::mkdir(plant.at.constData(), 0755) != 0)
+                    ::_exit(4);
+                continue;
+            }
             if (!plant.linkTo.isEmpty()) {
                 if (::symlink(plant.linkTo.constData(), plant.at.constData()) != 0)
                     ::_exit(2);
@@ -92,6 +110,35 @@ bool plantLink(const QString &target, const QString &at)
 {
     return ::symlink(path8(target).constData(), path8(at).constData()) == 0;
 }
+
+// What a planting spec of a test's table stands for, below `folder`:
+// "link:NAME>TARGET" (TARGET relative to `outside`), "folder:NAME",
+// "file:NAME>CONTENT".
+Plant plantFrom(const QString &spec, const QString &folder, const QString &outside)
+{
+    const QString kind = spec.section(QLatin1Char(':'), 0, 0);
+    const QString rest = spec.section(QLatin1Char(':'), 1);
+    const QString name = rest.section(QLatin1Char('>'), 0, 0);
+    const QString value = rest.section(QLatin1Char('>'), 1);
+    const QByteArray at = path8(folder + QLatin1Char('/') + name);
+    if (kind == QLatin1String("link"))
+        return {at, path8(outside + QLatin1Char('/') + value), {}};
+    if (kind == QLatin1String("folder"))
+        return {at, {}, {}, true};
+    return {at, {}, value.toUtf8()};
+}
+
+// What a browser shows as text, once it says.
+QString pageText(QWebEngineView *view)
+{
+    auto text = std::make_shared<std::optional<QString>>();
+    view->page()->toPlainText([text](const QString &shown) { *text = shown; });
+    waitFor([&] { return text->has_value(); }, 10000);
+    return text->value_or(QString());
+}
+
+// A file only root may read, that a test must never show or change.
+const QByteArray kSecret = "<html><title>SECRET</title><p>only root may read this</p></html>\r\n";
 } // namespace
 
 class PlantedLinksTest : public QObject
@@ -140,6 +187,7 @@ private slots:
     }
     void cleanup()
     {
+        qputenv("HOME", m_home.path().toUtf8());
         m_window.reset();
         m_folder.reset();
         QCOMPARE(std::exchange(m_guard, nullptr)->closed(), QStringList());
@@ -266,6 +314,231 @@ private slots:
         QCOMPARE(kindAt(file(name)), QStringLiteral("file 600"));
         const QByteArray expected = name == kFlag ? "1\r\n" : name == kSwitch ? "No \r\n" : "<html><p>mine</p>\r\n";
         QCOMPARE(fileBytes(file(name)), expected);
+    }
+
+    // The three files that ship with the program, each a link to a file
+    // only root may read: the window that shows it says it could not be
+    // read, and shows nothing of that file.
+    void shippedFilesAreNotReadThroughALink_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shared"); // planted by another user in a folder anyone may change
+        for (const QString &name : ShippedFile::All) {
+            QTest::addRow("%s, another user's link in a shared folder", qPrintable(name)) << name << true;
+            QTest::addRow("%s, a link in the user's own folder", qPrintable(name)) << name << false;
+        }
+    }
+    void shippedFilesAreNotReadThroughALink()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shared);
+        if (shared && ::geteuid() != 0)
+            QSKIP("playing another user needs root");
+        QTemporaryDir mine;
+        const QString secret = mine.filePath(QStringLiteral("secret"));
+        QVERIFY(writeFile(secret, kSecret));
+        QVERIFY(::chmod(path8(secret).constData(), 0600) == 0);
+        QVERIFY(QFile::remove(file(name)));
+        if (shared) {
+            QVERIFY(::chmod(path8(m_folder->path()).constData(), 0777) == 0);
+            QVERIFY(plantAsOtherUser({{path8(file(name)), path8(secret), {}}}));
+        } else {
+            QVERIFY(plantLink(secret, file(name)));
+        }
+        ProgramFolder::init();
+        start();
+
+        QString shown;
+        QString refusal;
+        if (name == ShippedFile::Agreement) {
+            QVERIFY(AgreementWindow::open(*m_window));
+            shown = WindowKit::fieldText(
+                control<QPlainTextEdit>(openWindow(AgreementWindow::name), QStringLiteral("Text1")));
+            refusal = QStringLiteral("The agreement text could not be read from ");
+        } else if (name == ShippedFile::Tips) {
+            QVERIFY(TipWindow::open(*m_window));
+            shown = textOf<QLabel>(openWindow(TipWindow::name), QStringLiteral("lblTipText"));
+            refusal = TipWindow::notFoundMessage();
+        } else {
+            m_window->reference();
+            auto *welcome = qobject_cast<WelcomeWindow *>(openWindow(QLatin1String(WelcomeWindow::kName)));
+            QVERIFY(welcome);
+            refusal = QStringLiteral("The reference page could not be read from ");
+            QTRY_VERIFY_WITH_TIMEOUT(pageText(welcome->browser()).contains(refusal)
+                                         || pageText(welcome->browser()).contains(QStringLiteral("only root")),
+                                     30000);
+            shown = pageText(welcome->browser());
+            QVERIFY(welcome->browser()->url() != QUrl::fromLocalFile(file(name)));
+            welcome->close();
+        }
+        QVERIFY2(!shown.contains(QStringLiteral("only root")), qPrintable(shown));
+        QVERIFY2(shown.contains(refusal), qPrintable(shown));
+        QCOMPARE(fileBytes(secret), kSecret);
+    }
+
+    // I Agree writes agreement.tsd in the working folder as a state file is
+    // written: whatever stands at the name is replaced by the user's own
+    // file, never written through.
+    void agreementIsNeverWrittenThroughALink_data()
+    {
+        QTest::addColumn<QString>("planted"); // at agreement.tsd
+        QTest::addColumn<bool>("shared");     // by another user, in a working folder anyone may change
+        QTest::newRow("another user's link in a shared folder") << "link:agreement.tsd>precious" << true;
+        QTest::newRow("another user's file in a shared folder") << "file:agreement.tsd>theirs" << true;
+        QTest::newRow("a link in the user's own folder") << "link:agreement.tsd>precious" << false;
+    }
+    void agreementIsNeverWrittenThroughALink()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, shared);
+        if (shared && ::geteuid() != 0)
+            QSKIP("playing another user needs root");
+        QVERIFY(writeFile(outside(QStringLiteral("precious")), "keep me\r\n"));
+        QTemporaryDir working;
+        const Plant plant = plantFrom(planted, working.path(), m_outside.path());
+        if (shared) {
+            QVERIFY(::chmod(path8(working.path()).constData(), 0777) == 0);
+            QVERIFY(plantAsOtherUser({plant}));
+        } else {
+            QVERIFY(plantLink(QFile::decodeName(plant.linkTo), QFile::decodeName(plant.at)));
+        }
+        const QString former = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        start();
+        QVERIFY(AgreementWindow::open(*m_window));
+        QTest::mouseClick(control<QPushButton>(openWindow(AgreementWindow::name), QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QDir::setCurrent(former);
+        QCOMPARE(fileBytes(outside(QStringLiteral("precious"))), QByteArray("keep me\r\n"));
+        const QString agreement = working.filePath(QStringLiteral("agreement.tsd"));
+        QCOMPARE(kindAt(agreement), QStringLiteral("file 600"));
+        QCOMPARE(QFileInfo(agreement).ownerId(), uint(::geteuid()));
+        QCOMPARE(fileBytes(agreement), QByteArray("Yes\r\n"));
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+    }
+
+    // A home folder that other users may add to (sticky, as a shared folder
+    // is), and what another user planted in it on the way to the settings
+    // file or to the per-user folder that takes the working files when the
+    // program folder cannot: neither a file nor a folder of root's is
+    // written through it.
+    void settingsAndPerUserFolderInASharedHome_data()
+    {
+        QTest::addColumn<QString>("what");          // "settings" or "working files"
+        QTest::addColumn<QStringList>("planted");   // below the home folder
+        QTest::addColumn<QString>("why");           // in the notice
+        const QString conf = QStringLiteral(".qttest/config/Quorvel/%1.conf")
+                                 .arg(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+        QTest::newRow("settings, a link on the way") << "settings" << QStringList{"link:.qttest>rootonly"}
+                                                     << "is a link that another user made";
+        QTest::newRow("settings, the file a link in another user's folders")
+            << "settings"
+            << QStringList{"folder:.qttest", "folder:.qttest/config", "folder:.qttest/config/Quorvel",
+                           "link:" + conf + ">precious"}
+            << "belongs to another user";
+        QTest::newRow("working files, a link on the way") << "working files" << QStringList{"link:.qttest>rootonly"}
+                                                          << "is a link that another user made";
+        QTest::newRow("working files, a link in another user's folder")
+            << "working files" << QStringList{"folder:.qttest", "link:.qttest/share>rootonly"}
+            << "belongs to another user";
+    }
+    void settingsAndPerUserFolderInASharedHome()
+    {
+        QFETCH(QString, what);
+        QFETCH(QStringList, planted);
+        QFETCH(QString, why);
+        if (::geteuid() != 0)
+            QSKIP("playing another user needs root");
+        // A folder only root may read, and a file of root's.
+        QTemporaryDir mine;
+        const QString rootOnly = mine.filePath(QStringLiteral("rootonly"));
+        const QString precious = mine.filePath(QStringLiteral("precious"));
+        QVERIFY(QDir().mkpath(rootOnly + QStringLiteral("/config/Quorvel")));
+        QVERIFY(::chmod(path8(rootOnly).constData(), 0700) == 0);
+        QVERIFY(writeFile(precious, "keep me\r\n"));
+        QTemporaryDir home;
+        QVERIFY(::chmod(path8(home.path()).constData(), 01777) == 0);
+        QList<Plant> plants;
+        for (const QString &spec : planted)
+            plants << plantFrom(spec, home.path(), mine.path());
+        QVERIFY(plantAsOtherUser(plants));
+        const QStringList inRootOnly = folderEntries(rootOnly + QStringLiteral("/config/Quorvel"));
+        qputenv("HOME", home.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral(".qttest/config")));
+        if (what == QLatin1String("working files"))
+            QVERIFY(::chmod(path8(m_folder->path()).constData(), 0777) == 0);
+        ProgramFolder::init();
+        start();
+        // A setting changed at once: the tip window stores its box.
+        QVERIFY(TipWindow::open(*m_window));
+        QTest::mouseClick(control<QCheckBox>(openWindow(TipWindow::name), QStringLiteral("chkLoadTipsAtStartup")),
+                          Qt::LeftButton);
+        m_window->editor()->SetSourceText(QStringLiteral("<html><p>mine</p>"));
+        m_window->copies()->WriteBackupCopy();
+        qputenv("HOME", m_home.path().toUtf8());
+
+        QCOMPARE(fileBytes(precious), QByteArray("keep me\r\n"));
+        QCOMPARE(folderEntries(rootOnly), QStringList{QStringLiteral("config")});
+        QCOMPARE(folderEntries(rootOnly + QStringLiteral("/config/Quorvel")), inRootOnly);
+        const QString notice = m_window->notices()->text(what == QLatin1String("settings") ? QStringLiteral("settings")
+                                                                                           : QStringLiteral("folder"));
+        QVERIFY2(notice.contains(why), qPrintable(notice));
+        QVERIFY2(notice.contains(what == QLatin1String("settings") ? QStringLiteral("settings for this run only")
+                                                                   : QStringLiteral("cannot keep its working files")),
+                 qPrintable(notice));
+    }
+
+    // A run marker or numbered folders that another user planted in a
+    // program folder anyone may add to: never taken for another copy at
+    // work, and the notice names what was found.
+    void plantedMarkerIsNotAnotherCopy_data()
+    {
+        QTest::addColumn<QStringList>("planted");
+        QTest::addColumn<bool>("otherCopy"); // a copy of the program holds the folder
+        QTest::addColumn<QString>("own");    // the folder this run takes
+        QTest::addColumn<QString>("notice"); // %1: the program folder, %2: the one taken
+        QTest::newRow("marker a link, 2 and 3 planted")
+            << QStringList{"link:Running.lock>nothing", "folder:2", "folder:3"} << false << "4"
+            << "Tagsmith left alone what it found in %1 that is not its own: Running.lock (a link), 2 (a folder of "
+               "another user), 3 (a folder of another user). This copy keeps its working files in %2.";
+        QTest::newRow("marker another user's, naming a live process")
+            << QStringList{"file:Running.lock>1\ntagsmith\n" + QSysInfo::machineHostName() + "\n"} << false << "2"
+            << "Tagsmith left alone what it found in %1 that is not its own: Running.lock (a file of another "
+               "user). This copy keeps its working files in %2.";
+        QTest::newRow("another copy at work, 2 a link")
+            << QStringList{"link:2>nothing"} << true << "3"
+            << "Another copy of Tagsmith is using %1; this copy keeps its working files in %2. Tagsmith left alone "
+               "what it found there that is not its own: 2 (a link).";
+    }
+    void plantedMarkerIsNotAnotherCopy()
+    {
+        QFETCH(QStringList, planted);
+        QFETCH(bool, otherCopy);
+        QFETCH(QString, own);
+        QFETCH(QString, notice);
+        if (::geteuid() != 0)
+            QSKIP("playing another user needs root");
+        // Anyone may add to the folder, nobody may take away what is
+        // another's: the program keeps its working files there.
+        QVERIFY(::chmod(path8(m_folder->path()).constData(), 01777) == 0);
+        QLockFile other(file(kMarker));
+        if (otherCopy)
+            QVERIFY(other.tryLock(0));
+        QList<Plant> plants;
+        for (const QString &spec : planted)
+            plants << plantFrom(spec, m_folder->path(), m_outside.path());
+        QVERIFY(plantAsOtherUser(plants));
+        const QStringList before = folderEntries(m_folder->path());
+        ProgramFolder::init();
+        start();
+        QCOMPARE(ProgramFolder::statePath(kCopy), file(own + QLatin1Char('/') + kCopy));
+        QCOMPARE(kindAt(file(own)), QStringLiteral("folder 700"));
+        QCOMPARE(m_window->notices()->text(QStringLiteral("folder")),
+                 notice.arg(QDir::toNativeSeparators(m_folder->path()), QDir::toNativeSeparators(file(own))));
+        QStringList after = folderEntries(m_folder->path());
+        QVERIFY(after.removeOne(own));
+        QCOMPARE(after, before);
+        QCOMPARE(folderEntries(m_outside.path()), QStringList());
     }
 
     void numberedFolderHoldingALinkIsSkipped()

@@ -287,6 +287,32 @@ private slots:
         QCOMPARE(recovered(m_folder->path(), QStringLiteral("page")), pages);
     }
 
+    // Every run that is killed leaves its pages; once the user has answered
+    // about the newest, those of earlier answers go, so that kill after
+    // kill leaves the last pages only.
+    void answeredPagesGiveWayToTheNext_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("opened each time") << "&Yes";
+        QTest::newRow("kept aside each time") << "&No";
+    }
+    void answeredPagesGiveWayToTheNext()
+    {
+        QFETCH(QString, answer);
+        for (int kill = 1; kill <= 3; ++kill) {
+            const QByteArray typed = killedWhileTyping(QStringLiteral("<p>run %1</p>").arg(kill));
+            QVERIFY(typed.contains("run"));
+            QCOMPARE(startAndAnswer(answer), kQuestion);
+            const QStringList pages = recovered(m_folder->path(), QStringLiteral("page"));
+            const QStringList backups = recovered(m_folder->path(), QStringLiteral("backup"));
+            QCOMPARE(pages.size(), 1);
+            QCOMPARE(backups.size(), 1);
+            QCOMPARE(fileBytes(file(pages.first())), typed);
+            QCOMPARE(fileBytes(file(backups.first())), typed);
+            quit();
+        }
+    }
+
     void endedAtOnceIsOfferedToo()
     {
         QProcess copy;
