@@ -1,5 +1,6 @@
 #include "shell/preview.h"
 
+#include "shell/pagerights.h"
 #include "shell/previewplace.h"
 #include "shell/programfolder.h"
 
@@ -14,10 +15,11 @@
 #include <QQuickWidget>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
 {
+    // Every browser of the program shows its pages through one of these.
+    PageRights::grant(profile());
     // A page loaded anew starts a new row of dialogs; one shown anew as the
     // user types goes on with its row.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
@@ -238,10 +240,7 @@ QUrl Preview::previewCopyUrl()
 
 void Preview::startEngine()
 {
-    // The pages shown are files on disk, the user's own page above all; as
-    // on the web, their links, forms and pictures may lead to other sites.
-    QWebEngineProfile::defaultProfile()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-                                                                  true);
+    PageRights::grant(QWebEngineProfile::defaultProfile());
 }
 
 bool Preview::showsPreviewCopy() const
