@@ -43,6 +43,15 @@ public:
             // fetch() and XMLHttpRequest: what a script reads.
             info.block(true);
             return;
+        case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+            // The engine lets a page from disk read the rules of any style
+            // sheet it loads: a file that is no style sheet, read as one,
+            // gives its words away.
+            if (!url.path().endsWith(QLatin1String(".css"), Qt::CaseInsensitive)) {
+                info.block(true);
+                return;
+            }
+            break;
         default:
             break;
         }

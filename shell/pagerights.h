@@ -10,7 +10,8 @@ class QWebEngineProfile;
 // A page shown from disk still shows the pictures, styles, scripts, sounds
 // and frames it names, on disk or on the web, and its forms post where they
 // say. What its script could read a file through is closed:
-// - a fetch or XMLHttpRequest of a file is refused;
+// - a fetch or XMLHttpRequest of a file is refused, and so is a file named
+//   as a style sheet that is not one (a .css file);
 // - every file the page names, but the page itself, comes through a scheme of
 //   its own (kLocalScheme) whose documents each have an origin of their own,
 //   so a frame of a file is a frame of another site to the page's script;

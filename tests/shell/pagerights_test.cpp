@@ -32,8 +32,9 @@ const char kHead[] = "<html><head><title>waiting</title><script>"
                      "function refused() { report('refused'); }"
                      "</script></head><body>";
 
-// The text of a file of the user's that no page may read.
-const char kSecret[] = "the user's own secret words";
+// The text of a file of the user's that no page may read; read as a style
+// sheet, it is a rule.
+const char kSecret[] = "secret-words { of: the-user }";
 
 // A WAV sound of a tenth of a second.
 QByteArray shortSound()
@@ -194,6 +195,15 @@ private slots:
              "};"
              "f.src = '%SECRET%';"
              "document.body.appendChild(f);</script>"},
+            {"a file read as a style sheet",
+             "<script>var s = document.createElement('link');"
+             "s.rel = 'stylesheet';"
+             "s.onload = function () {"
+             "  try { send(s.sheet.cssRules[0].cssText); } catch (e) { refused(); }"
+             "};"
+             "s.onerror = refused;"
+             "s.href = '%SECRET%';"
+             "document.head.appendChild(s);</script>"},
             {"a canvas of a picture read back",
              "<script>var p = new Image();"
              "p.onload = function () {"
