@@ -2,6 +2,7 @@
 #include "shell/documentcommands.h"
 
 #include "shell/mainwindow.h"
+#include "shell/pagerights.h"
 #include "shell/programfolder.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ void prepareEnvironment()
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     addMimeDataFolder();
+    PageRights::prepare();
     initResources();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     identify();

@@ -111,6 +111,10 @@ void MainWindow::buildLayout()
     m_preview->setMinimumSize(WindowKit::twipsSize(1440, 720));
     m_preview->setAccessibleName(QStringLiteral("Page preview"));
     new RefreshMark(m_refresh, m_editor, m_preview);
+    // Said until the preview shows a page anew.
+    connect(m_preview, &LazyBrowser::pageFrozen, this,
+            [this] { m_notices->keep(QStringLiteral("paused"), Preview::frozenNotice()); });
+    connect(m_preview, &QWebEngineView::loadStarted, this, [this] { m_notices->drop(QStringLiteral("paused")); });
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

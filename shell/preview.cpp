@@ -1,5 +1,6 @@
 #include "shell/preview.h"
 
+#include "shell/pagerights.h"
 #include "shell/previewplace.h"
 #include "shell/programfolder.h"
 
@@ -12,12 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQuickWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
 {
+    // Every browser of the program shows its pages through one of these.
+    PageRights::grant(profile());
     // A page loaded anew starts a new row of dialogs; one shown anew as the
     // user types goes on with its row.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
@@ -27,7 +30,54 @@ ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
             m_stopped = false;
         }
         m_continueRow = false;
+        m_refusals = 0;
+        m_refusing.invalidate();
     });
+}
+
+void ScriptDialogPage::triggerAction(WebAction action, bool checked)
+{
+    // A frozen page goes nowhere until it is woken.
+    const bool moves = action == Back || action == Forward || action == Reload || action == ReloadAndBypassCache;
+    if (moves && lifecycleState() != LifecycleState::Active) {
+        if (const QWebEngineView *view = QWebEngineView::forPage(this))
+            setVisible(view->isVisible());
+        setLifecycleState(LifecycleState::Active);
+    }
+    QWebEnginePage::triggerAction(action, checked);
+}
+
+void ScriptDialogPage::refused()
+{
+    if (!m_refusing.isValid() || m_refusing.elapsed() > kLoopWindowMs) {
+        m_refusing.start();
+        m_refusals = 0;
+    }
+    if (++m_refusals < kLoopDialogs || m_stopping || m_left)
+        return;
+    // The script waits for this answer: the page is put to rest once it has
+    // it.
+    m_stopping = true;
+    QTimer::singleShot(0, this, &ScriptDialogPage::stopLooping);
+}
+
+void ScriptDialogPage::stopLooping()
+{
+    m_stopping = false;
+    m_refusals = 0;
+    m_refusing.invalidate();
+    if (lifecycleState() == LifecycleState::Active) {
+        // Timers and events of the page stop; a script that asks from a
+        // timer asks no more. The engine freezes no page it shows: the view
+        // keeps the page's last picture meanwhile.
+        setVisible(false);
+        setLifecycleState(LifecycleState::Frozen);
+        emit frozenForLooping();
+    } else if (lifecycleState() == LifecycleState::Frozen) {
+        // A script that goes round a loop of its own never gets to be
+        // frozen: only putting the page away ends it.
+        setLifecycleState(LifecycleState::Discarded);
+    }
 }
 
 void ScriptDialogPage::takeRowFrom(const ScriptDialogPage &replaced)
@@ -40,6 +90,7 @@ void ScriptDialogPage::takeRowFrom(const ScriptDialogPage &replaced)
 void ScriptDialogPage::leave()
 {
     m_stopped = true;
+    m_left = true;
     if (m_open)
         m_open->reject();
 }
@@ -66,8 +117,11 @@ bool ScriptDialogPage::javaScriptPrompt(const QUrl &securityOrigin, const QStrin
 
 bool ScriptDialogPage::ask(Kind kind, const QUrl &origin, const QString &message, QString *text)
 {
-    if (m_stopped || m_open)
+    if (m_stopped || m_open) {
+        if (m_stopped)
+            refused();
         return false;
+    }
     ++m_inARow;
     const QPointer<QWidget> view = QWebEngineView::forPage(this);
     QWidget *window = view ? view->window() : nullptr;
@@ -177,10 +231,16 @@ QWebEnginePage *LazyBrowser::page() const
 {
     if (!hasPage()) {
         auto *self = const_cast<LazyBrowser *>(this);
-        self->m_page = new ScriptDialogPage(self);
-        self->setPage(m_page);
+        self->usePage(new ScriptDialogPage(self));
     }
     return QWebEngineView::page();
+}
+
+void LazyBrowser::usePage(ScriptDialogPage *page)
+{
+    m_page = page;
+    connect(page, &ScriptDialogPage::frozenForLooping, this, &LazyBrowser::pageFrozen);
+    setPage(page);
 }
 
 bool LazyBrowser::pageIsHeld() const
@@ -196,8 +256,7 @@ void LazyBrowser::load(const QUrl &url)
         auto *fresh = new ScriptDialogPage(this);
         fresh->takeRowFrom(*old);
         old->leave();
-        m_page = fresh;
-        setPage(m_page);
+        usePage(fresh);
         m_loading.invalidate();
         // The old page and its script go before the new page comes; one
         // that still waits for its dialog to close goes once it has.
@@ -238,10 +297,13 @@ QUrl Preview::previewCopyUrl()
 
 void Preview::startEngine()
 {
-    // The pages shown are files on disk, the user's own page above all; as
-    // on the web, their links, forms and pictures may lead to other sites.
-    QWebEngineProfile::defaultProfile()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-                                                                  true);
+    PageRights::grant(QWebEngineProfile::defaultProfile());
+}
+
+QString Preview::frozenNotice()
+{
+    return QStringLiteral("The preview page kept asking for the dialogs you stopped, so it has been paused. "
+                          "Click Refresh to run it again.");
 }
 
 bool Preview::showsPreviewCopy() const

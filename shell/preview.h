@@ -20,6 +20,12 @@ class QDialog;
 // A page shown anew because the user typed is not loaded anew in that
 // sense: its dialogs go on with the row (a stop holds, the offer stays), and
 // they come up without taking the keyboard from the editor.
+//
+// A stopped page whose script goes on asking for dialogs, many a second,
+// keeps the program and the engine busy for nothing: it is frozen (the
+// engine runs none of its timers and events), and where its script never
+// lets go, it is put away altogether. Either holds until the page is
+// loaded anew or left; going Back, Forward or reloading wakes it first.
 class ScriptDialogPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -41,6 +47,16 @@ public:
     // load decides whether it goes on.
     void takeRowFrom(const ScriptDialogPage &replaced);
 
+    // Dialogs asked for in this time, once they are stopped, make a loop.
+    static constexpr int kLoopDialogs = 20;
+    static constexpr int kLoopWindowMs = 1000;
+
+    void triggerAction(WebAction action, bool checked = false) override;
+
+signals:
+    // The page was frozen for asking for dialogs after they were stopped.
+    void frozenForLooping();
+
 protected:
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
@@ -52,8 +68,17 @@ private:
     // Shows the dialog and waits for it; true for OK. *text: the prompt's
     // text before and after.
     bool ask(Kind kind, const QUrl &origin, const QString &message, QString *text);
+    // A dialog asked for while they are stopped.
+    void refused();
+    void stopLooping();
 
     int m_inARow = 0;
+    // Dialogs refused since m_refusing started.
+    int m_refusals = 0;
+    QElapsedTimer m_refusing;
+    bool m_stopping = false;
+    // The page was left for another: what it still asks goes unheard.
+    bool m_left = false;
     bool m_stopped = false;
     bool m_continueRow = false;
     // The page shows again as the user types: its dialogs leave the
@@ -93,11 +118,18 @@ public:
     // Empty while there is no page: asking makes none.
     QUrl url() const;
 
+signals:
+    // The page shown was frozen for asking for dialogs after they were
+    // stopped.
+    void pageFrozen();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void usePage(ScriptDialogPage *page);
+
     // The page made for the browser; it stops being its child while one of
     // its dialogs is open.
     QPointer<QWebEnginePage> m_page;
@@ -134,6 +166,10 @@ public:
     // every browser of the program shares. The first call takes a good part
     // of a second.
     static void startEngine();
+
+    // What the status bar says when a page is frozen for asking for dialogs
+    // after they were stopped.
+    static QString frozenNotice();
 
 signals:
     // RefreshPreview or ReloadShownPage was asked for: the view shows the

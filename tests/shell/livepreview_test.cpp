@@ -86,6 +86,9 @@ private slots:
     {
         m_server.add(QStringLiteral("/elsewhere.html"),
                      PageServer::reply("200 OK", "Content-Type: text/html\r\n", "<html><p>elsewhere</p></html>"));
+        m_server.add(QStringLiteral("/seen.gif"), PageServer::reply("200 OK",
+                                                                    "Content-Type: image/gif\r\nCache-Control: no-store\r\n",
+                                                                    dotGif()));
         m_server.add(QStringLiteral("/held.gif"), [this](QTcpSocket *socket, const QByteArray &) {
             m_held << QPointer<QTcpSocket>(socket);
             if (!m_holdPicture)
@@ -184,32 +187,46 @@ private slots:
     // ever: then the latest text comes in a page made anew.
     void longLoadReplaced_data()
     {
-        QTest::addColumn<QString>("held");  // what holds the load, written at the page's end
-        QTest::addColumn<QString>("after"); // the page as the user goes on writing it
+        QTest::addColumn<QString>("held");   // what holds the load, written at the page's end
+        QTest::addColumn<QString>("after");  // the page as the user goes on writing it
+        QTest::addColumn<QString>("sign");   // what the server is asked for once the held page is read
         QTest::newRow("a picture its server never sends")
-            << "<img src = '%1/held.gif'>" << "<html><p>first second</p></html><img src = '%1/held.gif'>";
-        QTest::newRow("a script that never ends") << "<script>for (;;) {}</script>"
-                                                  << "<html><p>first second</p></html>";
+            << "<img src = '%SITE%/held.gif'>" << "<html><p>first second</p></html><img src = '%SITE%/held.gif'>"
+            << "/held.gif";
+        // The picture, sent at once, comes before the script holds the page.
+        QTest::newRow("a script that never ends")
+            << "<img src = '%SITE%/seen.gif'><script>for (;;) {}</script>" << "<html><p>first second</p></html>"
+            << "/seen.gif";
     }
     void longLoadReplaced()
     {
         QFETCH(QString, held);
         QFETCH(QString, after);
+        QFETCH(QString, sign);
+        held.replace(QStringLiteral("%SITE%"), site());
+        after.replace(QStringLiteral("%SITE%"), site());
         showSource(QStringLiteral("<html><p>first</p></html>"));
         trigger(QStringLiteral("mnulivepreview"));
         m_holdPicture = true;
 
         const QPointer<QWebEnginePage> heldPage = m_preview->page();
         QSignalSpy starts(m_preview, &QWebEngineView::loadStarted);
-        m_editor->setCaretSelection(m_editor->sourceSize(), 0);
-        m_editor->InsertAtCaret(held.arg(site()));
-        QVERIFY(waitFor([&] { return starts.count() == 1; }, 20000));
+        // Timed from the moment the browser starts its own clock.
         QElapsedTimer inFlight;
-        inFlight.start();
+        const QMetaObject::Connection timing =
+            connect(m_preview, &QWebEngineView::loadStarted, this, [&] { inFlight.start(); });
+        const int signsBefore = m_server.hits(sign);
+        m_editor->setCaretSelection(m_editor->sourceSize(), 0);
+        m_editor->InsertAtCaret(held);
+        QVERIFY(waitFor([&] { return starts.count() == 1; }, 20000));
+        disconnect(timing);
+        // The load has read the held page, not one the next change wrote
+        // over it meanwhile: a page read after that would not be held.
+        QVERIFY(waitFor([&] { return m_server.hits(sign) > signsBefore; }, 20000));
 
-        m_editor->SetSourceText(after.arg(site()));
+        m_editor->SetSourceText(after);
         QVERIFY(waitFor([&] { return m_preview->page() != heldPage; }, Preview::kStuckLoadMs + 20000));
-        QVERIFY(inFlight.elapsed() >= Preview::kStuckLoadMs - 100);
+        QVERIFY(inFlight.elapsed() >= Preview::kStuckLoadMs);
         QTRY_COMPARE_WITH_TIMEOUT(shownText(), QStringLiteral("first second"), 20000);
         answerHeldPictures();
     }

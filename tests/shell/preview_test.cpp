@@ -181,6 +181,64 @@ private slots:
         QVERIFY(waitFor([&] { return again.done(); }, 30000));
     }
 
+    // A page whose dialogs were stopped and whose script goes on asking for
+    // them, many a second, is put to rest, and the status bar says so until
+    // the page is shown anew; a page that asks a few times more is left be.
+    void stoppedPageThatGoesOnAsking_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("putToRest");
+        QTest::newRow("a loop of dialogs") << "for (;;) alert('again')" << true;
+        QTest::newRow("dialogs from a timer") << "setInterval(function () { alert('again'); }, 0)" << true;
+        QTest::newRow("a few dialogs more")
+            << "alert('again'); alert('again'); for (var i = 0; i < 5; ++i) alert('more'); document.title = 'done'"
+            << false;
+    }
+    void stoppedPageThatGoesOnAsking()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, putToRest);
+        const auto stop = [](QDialog *dialog) {
+            dialog->findChild<QCheckBox *>(QStringLiteral("StopDialogs"))->setChecked(true);
+            return true;
+        };
+        ScriptDialogAnswers answers({[](QDialog *) { return true; }, stop});
+        setSource(QStringLiteral("<html><p>asking</p><script>%1</script></html>").arg(script), 0);
+        m_preview->RefreshPreview();
+        QVERIFY(waitFor([&] { return answers.done(); }, 30000));
+        const QPointer<QWebEnginePage> page = m_preview->page();
+        const auto notice = [this] {
+            auto *label = m_window->findChild<QLabel *>(QStringLiteral("Notice:paused"));
+            return label ? label->text() : QString();
+        };
+        if (!putToRest) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_preview->title(), QStringLiteral("done"), 20000);
+            QVERIFY(!waitFor([&] { return page->lifecycleState() != QWebEnginePage::LifecycleState::Active; }, 2000));
+            QCOMPARE(notice(), QString());
+            return;
+        }
+        QVERIFY(waitFor([&] { return page->lifecycleState() != QWebEnginePage::LifecycleState::Active; }, 20000));
+        QCOMPARE(notice(), Preview::frozenNotice());
+        // At rest it stays: no timer or loop of its runs.
+        const QWebEnginePage::LifecycleState atRest = page->lifecycleState();
+        QVERIFY(!waitFor([&] { return page->lifecycleState() != atRest && page->lifecycleState() !=
+                                          QWebEnginePage::LifecycleState::Discarded; }, 2000));
+        QCOMPARE(m_preview->page(), page.data());
+
+        // Refreshed, the page runs again, its dialogs with it, and the notice
+        // is gone.
+        QString noticeWhileAsking = QStringLiteral("<not asked>");
+        ScriptDialogAnswers again({[&](QDialog *) {
+                                       noticeWhileAsking = notice();
+                                       return true;
+                                   },
+                                   stop});
+        click(m_window.get(), QStringLiteral("cmdrefresh"));
+        QVERIFY(waitFor([&] { return again.done(); }, 30000));
+        QCOMPARE(again.seen().first().message, QStringLiteral("again"));
+        QCOMPARE(noticeWhileAsking, QString());
+    }
+
     void pageLoadedAnewMayShowDialogsAgain()
     {
         const auto ok = [](QDialog *) { return true; };

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -35,6 +36,8 @@ public:
     void add(const QString &path, Page page) { m_pages.insert(path, std::move(page)); }
     int hits(const QString &path) const { return m_hits.value(path); }
     int requests() const { return m_requests; }
+    // Every request's method and target, in the order they came.
+    QStringList received() const { return m_received; }
 
     static Page reply(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
     {
@@ -65,6 +68,7 @@ private:
             request->clear();
             ++m_requests;
             ++m_hits[path];
+            m_received << QString::fromLatin1(words.value(0)) + QLatin1Char(' ') + path;
             const Page page = m_pages.value(path, reply("404 Not Found", "Content-Type: text/html\r\n", "<h1>none</h1>"));
             page(socket, head);
         });
@@ -73,6 +77,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QHash<QString, int> m_hits;
+    QStringList m_received;
     int m_requests = 0;
 };
 
