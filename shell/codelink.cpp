@@ -100,6 +100,8 @@ CodeLink::CodeLink(SourceEditor *editor, Preview *preview) : QObject(preview), m
             takeShownText();
         m_loadAsked = false;
     });
+    // A load that told of its start before the refresh did is over.
+    connect(preview, &QWebEngineView::loadFinished, this, [this] { m_loadAsked = false; });
     // The editor announces each insertion and deletion before it is made,
     // with its byte position and length.
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char *, int length) {
