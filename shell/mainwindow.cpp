@@ -99,7 +99,11 @@ void MainWindow::buildLayout()
                        "view what your page will look like. "),
         this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setFixedHeight(qMax(twips(255), m_label->sizeHint().height()));
+    // One line where the window is wide enough, more where it is not: on a
+    // small or scaled screen the sentence would otherwise hold the window
+    // wider than the screen, and push the refresh button off it.
+    m_label->setWordWrap(true);
+    m_label->setMinimumHeight(twips(255));
 
     m_refresh = new QPushButton(QStringLiteral("Refresh the browser to update picture."), this);
     m_refresh->setObjectName(QStringLiteral("cmdrefresh"));

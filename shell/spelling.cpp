@@ -229,6 +229,15 @@ std::string_view view(QByteArrayView bytes)
     return {bytes.data(), size_t(bytes.size())};
 }
 
+// The word with its first letter a capital.
+QString capitalised(const QString &word)
+{
+    if (word.isEmpty())
+        return word;
+    const qsizetype first = word.at(0).isHighSurrogate() && word.size() > 1 ? 2 : 1;
+    return word.left(first).toUpper() + word.mid(first);
+}
+
 QString normalised(const QString &word)
 {
     QString w = word;
@@ -491,14 +500,29 @@ QStringList Speller::suggestions(const QString &word) const
     QStringList out;
     if (!m_hunspell)
         return out;
-    bool ok = false;
-    const std::string bytes = encode(word, &ok);
-    if (!ok)
-        return out;
-    for (const std::string &s : m_hunspell->suggest(bytes)) {
-        out << decode(s);
-        if (out.size() == 5)
-            break;
+    // A word with a capital first letter is most often an everyday word at
+    // the start of a sentence. Hunspell, asked for it as it stands, offers
+    // first the names and the splits that fit the capital ("Helo": Help,
+    // Hel, Helot, Hero, He lo, ... and Hello ninth), and the first five
+    // would miss the word meant. Its suggestions for the word in small
+    // letters, in its own order and given the capital, come first here; its
+    // suggestions for the word as it stands follow.
+    QStringList asked{word};
+    const QString small = word.toLower();
+    if (small != word && word == capitalised(small))
+        asked.prepend(small);
+    for (const QString &one : std::as_const(asked)) {
+        bool ok = false;
+        const std::string bytes = encode(one, &ok);
+        if (!ok)
+            continue;
+        for (const std::string &s : m_hunspell->suggest(bytes)) {
+            const QString suggestion = one == word ? decode(s) : capitalised(decode(s));
+            if (!out.contains(suggestion))
+                out << suggestion;
+            if (out.size() == kMostSuggestions)
+                return out;
+        }
     }
     return out;
 }

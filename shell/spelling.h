@@ -102,8 +102,9 @@ public:
     QString language() const;
 
     bool isCorrect(const QString &word) const;
-    // Up to five corrections, the likeliest first.
+    // Up to kMostSuggestions corrections, the likeliest first.
     QStringList suggestions(const QString &word) const;
+    static constexpr int kMostSuggestions = 5;
 
     // "Add to My Words": remembered in the word list file, which is written
     // whole; false when it could not be written (the word is still accepted

@@ -27,8 +27,9 @@ namespace {
 // scrolls out of sight. Scrolling it out (with the wheel or the scroll bar)
 // moves the choice to the nearest row in view, and scrolling a list where
 // nothing is chosen yet chooses the top row in view, the one the user
-// scrolled to. A list nobody touched has no choice, and the table gets an
-// empty value from it.
+// scrolled to. Such a choice only follows the view: it adds no number, or
+// every turn of the wheel would lengthen the list. A list nobody touched
+// has no choice, and the table gets an empty value from it.
 class NumberList : public QListWidget
 {
 public:
@@ -98,7 +99,6 @@ private:
         if (!chosen.isEmpty() && row == this->row(chosen.constFirst()))
             return;
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        grow(item(row));
     }
 };
 

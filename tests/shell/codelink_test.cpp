@@ -12,6 +12,9 @@
 #include <Qsci/qsciscintillabase.h>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <functional>
@@ -106,9 +109,24 @@ class CodeLinkTest : public MappedPageCase
         return menu;
     }
 
+    // Types the text at the byte position with the keys, Return for each
+    // line break; the preview is left as it is.
+    void typeAt(qsizetype position, const QString &text)
+    {
+        m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(position));
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(m_editor, Qt::Key_Return);
+            QTest::keyClicks(m_editor, lines[i]);
+        }
+    }
+
     // Ctrl+clicks the centre of every element of the page shown, each
-    // brought into view first; returns what went wrong.
-    QStringList clickEach(const Shown &shown, int *clicked, int *themselves)
+    // brought into view first; returns what went wrong. `now` carries a
+    // range of the shown source to where it is in the editor's text.
+    QStringList clickEach(const Shown &shown, int *clicked, int *themselves,
+                          const std::function<SourceMap::Range(SourceMap::Range)> &now = {})
     {
         evaluate(QStringLiteral("document.querySelectorAll('marquee').forEach(function (m) { m.stop(); })"));
         QSignalSpy answers(codeLink(), &CodeLink::codeShown);
@@ -139,16 +157,19 @@ class CodeLinkTest : public MappedPageCase
                 faults << shown.where(i) + QStringLiteral(": no answer to the click");
                 continue;
             }
-            const SourceMap::Range expected = expectedTag(shown, hit);
+            SourceMap::Range expected = expectedTag(shown, hit);
+            if (expected.isValid() && now)
+                expected = now(expected);
             const SourceMap::Range selected = selection();
             if (answers.first().value(0).toBool() != expected.isValid()
                 || (expected.isValid() && selected != expected)) {
+                const QByteArray text = m_editor->sourceBytes();
                 faults << shown.where(i) + QStringLiteral(": clicked at %1, %2 (%3) selects [%4, %5) \"%6\", not [%7, %8) \"%9\"")
                                                .arg(at.x()).arg(at.y()).arg(shown.where(hit))
                                                .arg(selected.start).arg(selected.end)
-                                               .arg(QString::fromUtf8(shown.source.mid(selected.start, selected.length())))
+                                               .arg(QString::fromUtf8(text.mid(selected.start, selected.length())))
                                                .arg(expected.start).arg(expected.end)
-                                               .arg(QString::fromUtf8(shown.source.mid(expected.start, expected.length())));
+                                               .arg(QString::fromUtf8(text.mid(expected.start, expected.length())));
             }
         }
         return faults;
@@ -185,6 +206,77 @@ private slots:
         // no form sent.
         QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
         QCOMPARE(m_editor->sourceBytes(), shown.source);
+    }
+
+    // The same after typing, with the preview left as it was (Update
+    // Preview As You Type is off): two lines at the top of the text, which
+    // the page shown does not have, and a comment before a tag in the
+    // middle. The click still selects the tag of what was clicked, where
+    // that tag is now.
+    void clickedAfterTyping_data()
+    {
+        addPageRows();
+    }
+    void clickedAfterTyping()
+    {
+        QFETCH(QByteArray, page);
+        Shown shown;
+        learnRow(page, &shown);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("mnulivepreview"))->isChecked());
+        QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
+        const QString lines = QStringLiteral("<p>Para A</p>\r\n<p>Para B</p>\r\n");
+        const QString comment = QStringLiteral("<!-- typed -->");
+        const qsizetype middle = shown.tags[shown.tags.size() / 2].start;
+        typeAt(middle, comment);
+        typeAt(0, lines);
+        QCOMPARE(m_editor->sourceBytes(),
+                 lines.toUtf8() + shown.source.left(middle) + comment.toUtf8() + shown.source.mid(middle));
+        const qsizetype above = lines.toUtf8().size();
+        const qsizetype inMiddle = comment.toUtf8().size();
+        const auto now = [&](SourceMap::Range r) {
+            const qsizetype by = above + (r.start >= middle ? inMiddle : 0);
+            return SourceMap::Range{r.start + by, r.end + by};
+        };
+        int clicked = 0;
+        int themselves = 0;
+        const QStringList faults = clickEach(shown, &clicked, &themselves, now);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(themselves > 0);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+    }
+
+    // A click on an element whose start tag was deleted since the preview
+    // was loaded selects the tag of the element around it; one on an
+    // element of a page since replaced selects nothing.
+    void clickedAfterDeleting()
+    {
+        const QByteArray page = "<html><body style = 'margin: 0'>\r\n"
+                                "<div id = 'outer' style = 'height: 300px'><p id = 'inner' style = 'height: 100px'>"
+                                "inner</p></div>\r\n</body></html>";
+        QVERIFY(show(page));
+        QSignalSpy answers(codeLink(), &CodeLink::codeShown);
+        const QByteArray inner = "<p id = 'inner' style = 'height: 100px'>";
+        const QByteArray outer = "<div id = 'outer' style = 'height: 300px'>";
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(page.indexOf(inner)),
+                                static_cast<long>(page.indexOf(inner) + inner.size()));
+        QTest::keyClick(m_editor, Qt::Key_Delete);
+        QTest::keyClicks(m_editor, QStringLiteral("<p>"));
+        const QByteArray edited = m_editor->sourceBytes();
+        QCOMPARE(edited, QByteArray(page).replace(inner, "<p>"));
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0UL);
+        QVERIFY(clickUntil(Qt::LeftButton, Qt::ControlModifier, QPointF(50, 50), [&] { return !answers.isEmpty(); }));
+        QVERIFY(answers.first().value(0).toBool());
+        QCOMPARE(selection(), (SourceMap::Range{edited.indexOf(outer), edited.indexOf(outer) + outer.size()}));
+
+        m_editor->SetSourceBytes("<html><body><p>another page</p></body></html>");
+        answers.clear();
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0UL);
+        QVERIFY(clickUntil(Qt::LeftButton, Qt::ControlModifier, QPointF(50, 50), [&] { return !answers.isEmpty(); }));
+        QVERIFY(!answers.first().value(0).toBool());
+        QCOMPARE(selection(), (SourceMap::Range{0, 0}));
     }
 
     // The page's pixels are not the preview's when it is zoomed.
@@ -281,22 +373,139 @@ private slots:
         menu->close();
     }
 
+    // The preview's context menu offers only what works here, on the page,
+    // a link, a picture and a selection: no entry that would save, or open
+    // another browser window, for the preview has neither. Each entry
+    // offered does what it says.
+    void previewMenuOffersWhatWorks_data()
+    {
+        QTest::addColumn<QString>("target"); // what the menu is opened on
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("the page") << "#plain" << QStringList{"Back", "Forward", "Reload", "Show Code"};
+        QTest::newRow("a link") << "#link"
+                                << QStringList{"Back", "Forward", "Reload", "Copy link address", "Show Code"};
+        QTest::newRow("a picture") << "#picture"
+                                   << QStringList{"Back", "Forward", "Reload", "Copy image", "Copy image address",
+                                                  "Show Code"};
+        QTest::newRow("a selection") << "#chosen" << QStringList{"Copy", "Show Code"};
+    }
+    void previewMenuOffersWhatWorks()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, entries);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QByteArray pictureUrl = "data:image/png;base64," + png.toBase64();
+        const QByteArray linkUrl = "http://127.0.0.1:" + QByteArray::number(m_server.port()) + "/button.html";
+        const QByteArray page = "<html><body style = 'margin: 0'>\r\n"
+                                "<p id = 'plain' style = 'height: 60px; margin: 0'>plain text</p>\r\n"
+                                "<p style = 'margin: 0'><a id = 'link' href = '" + linkUrl + "'>a link</a></p>\r\n"
+                                "<p style = 'margin: 0'><img id = 'picture' src = '" + pictureUrl + "'></p>\r\n"
+                                "<p id = 'chosen' style = 'margin: 0'>chosen words</p>\r\n</body></html>";
+        QVERIFY(show(page));
+        const auto openMenu = [&]() -> QMenu * {
+            if (target == QLatin1String("#chosen"))
+                evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.querySelector('#chosen'))"));
+            const QVariantList point =
+                evaluate(QStringLiteral("(function (r) { return [r.left + r.width / 2, r.top + r.height / 2]; })"
+                                        "(document.querySelector('%1').getBoundingClientRect())").arg(target))
+                    .toList();
+            if (point.size() != 2)
+                return nullptr;
+            if (!clickUntil(Qt::RightButton, Qt::NoModifier, QPointF(point[0].toDouble(), point[1].toDouble()),
+                            [] { return QApplication::activePopupWidget() != nullptr; }))
+                return nullptr;
+            return waitForPopup();
+        };
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        QStringList offered;
+        for (QAction *a : menu->actions()) {
+            if (!a->isSeparator())
+                offered << a->text();
+        }
+        for (const QWebEnginePage::WebAction none :
+             {QWebEnginePage::SavePage, QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk,
+              QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::ViewSource})
+            QVERIFY2(!menu->actions().contains(m_preview->page()->action(none)), qPrintable(offered.join(", ")));
+        QCOMPARE(offered, entries);
+        // No separator at either end or twice in a row.
+        const QList<QAction *> all = menu->actions();
+        QVERIFY(!all.first()->isSeparator() && !all.last()->isSeparator());
+        for (qsizetype i = 1; i < all.size(); ++i)
+            QVERIFY(!(all[i]->isSeparator() && all[i - 1]->isSeparator()));
+        menu->close();
+
+        // Each entry, from a menu of its own.
+        for (const QString &entry : entries) {
+            QMenu *again = openMenu();
+            QVERIFY2(again, qPrintable(entry));
+            QAction *action = nullptr;
+            for (QAction *a : again->actions()) {
+                if (a->text() == entry)
+                    action = a;
+            }
+            QVERIFY2(action, qPrintable(entry));
+            // The page was loaded once: there is no page to go back or
+            // forward to, and the entries say so.
+            if (entry == QLatin1String("Back") || entry == QLatin1String("Forward")) {
+                QVERIFY2(!action->isEnabled(), qPrintable(entry));
+                again->close();
+                continue;
+            }
+            QVERIFY2(action->isEnabled(), qPrintable(entry));
+            QClipboard *clipboard = QApplication::clipboard();
+            clipboard->clear();
+            QSignalSpy loads(m_preview, &QWebEngineView::loadFinished);
+            QSignalSpy answers(codeLink(), &CodeLink::codeShown);
+            action->trigger();
+            again->close();
+            std::function<bool()> done;
+            if (entry == QLatin1String("Reload"))
+                done = [&] { return !loads.isEmpty(); };
+            else if (entry == QLatin1String("Show Code"))
+                done = [&] { return !answers.isEmpty() && answers.first().value(0).toBool(); };
+            else if (entry == QLatin1String("Copy"))
+                done = [&] { return clipboard->text() == QLatin1String("chosen words"); };
+            else if (entry == QLatin1String("Copy link address"))
+                done = [&] { return clipboard->text() == QString::fromLatin1(linkUrl); };
+            else if (entry == QLatin1String("Copy image address"))
+                done = [&] { return clipboard->text() == QString::fromLatin1(pictureUrl); };
+            else if (entry == QLatin1String("Copy image"))
+                done = [&] { return clipboard->image().size() == picture.size(); };
+            QVERIFY2(done, qPrintable(entry));
+            QVERIFY2(waitFor(done, 20000), qPrintable(entry));
+            if (entry == QLatin1String("Reload"))
+                QVERIFY(loads.first().value(0).toBool());
+        }
+        QCOMPARE(m_preview->url(), Preview::previewCopyUrl());
+    }
+
     // "Show in Preview" on the editor's context menu, opened on a place in
     // the code, outlines the element that holds it and scrolls it into view.
     void showInPreview_data()
     {
         QTest::addColumn<QString>("at");       // the place of the menu, marked by '|' in the page
         QTest::addColumn<QString>("expected"); // the element outlined
-        QTest::newRow("in a start tag") << "<p id = 'top'|>" << "#top";
-        QTest::newRow("in text far down") << "fa|r down" << "#far";
-        QTest::newRow("in a nested cell") << "inn|er cell" << "#inner";
-        QTest::newRow("in an end tag") << "<|/li>" << "#item";
-        QTest::newRow("in a non-ASCII word") << "\xc3\xbc|ber" << "#umlaut";
+        QTest::addColumn<bool>("typedAbove");  // two lines typed at the top of the body since the preview was loaded
+        for (const bool typed : {false, true}) {
+            const QString after = typed ? QStringLiteral(", after typing above") : QString();
+            QTest::newRow(qPrintable("in a start tag" + after)) << "<p id = 'top'|>" << "#top" << typed;
+            QTest::newRow(qPrintable("in text far down" + after)) << "fa|r down" << "#far" << typed;
+            QTest::newRow(qPrintable("in a nested cell" + after)) << "inn|er cell" << "#inner" << typed;
+            QTest::newRow(qPrintable("in an end tag" + after)) << "<|/li>" << "#item" << typed;
+            QTest::newRow(qPrintable("in a non-ASCII word" + after)) << "\xc3\xbc|ber" << "#umlaut" << typed;
+        }
     }
     void showInPreview()
     {
         QFETCH(QString, at);
         QFETCH(QString, expected);
+        QFETCH(bool, typedAbove);
         const QByteArray page = crlf("<html><head><title>t</title></head><body>\n"
                                      "<p id = 'top'>top</p>\n"
                                      "<div style = 'height: 3000px'>tall</div>\n"
@@ -307,8 +516,15 @@ private slots:
                                      "</body></html>");
         QVERIFY(show(page));
         const QByteArray marked = at.toUtf8();
-        const qsizetype position = page.indexOf(QByteArray(marked).replace("|", "")) + marked.indexOf('|');
+        qsizetype position = page.indexOf(QByteArray(marked).replace("|", "")) + marked.indexOf('|');
         QVERIFY(position > 0);
+        if (typedAbove) {
+            const QString lines = QStringLiteral("<p>Para A</p>\r\n<p>Para B</p>\r\n");
+            const qsizetype top = page.indexOf("<p id = 'top'>");
+            typeAt(top, lines);
+            QCOMPARE(m_editor->sourceBytes(), page.left(top) + lines.toUtf8() + page.mid(top));
+            position += lines.toUtf8().size();
+        }
         std::unique_ptr<QMenu> menu(m_editor->contextMenuFor(position));
         auto *show = menu->findChild<QAction *>(QStringLiteral("showInPreview"));
         QVERIFY(show);

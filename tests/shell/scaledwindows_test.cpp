@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -122,6 +123,65 @@ private slots:
         const QScreen *screen = QGuiApplication::primaryScreen();
         qInfo("Screen of %dx%d, scaled by %g", screen->geometry().width(), screen->geometry().height(),
               screen->devicePixelRatio());
+    }
+
+    // The main window as it opens, maximised, with the problem count in the
+    // status bar and the Page Check panel open: it needs no more room than
+    // the screen has, and the refresh button, the count and the panel's
+    // controls are on the screen whole. It runs on a 1600 x 1000 screen
+    // scaled by 1.5 and 2 too (see tests/CMakeLists.txt).
+    void mainWindowFits()
+    {
+        const QRect screen = m_window->screen()->availableGeometry();
+        auto *count = m_window->statusBar()->findChild<QLabel *>(QStringLiteral("lblPageCheck"));
+        QVERIFY(count);
+        setSource(QStringLiteral("<html><head><title>t</title></head><body><p>A picture:</p>"
+                                 "<p><img src = 'a.png' width = '10' height = '10'></p></body></html>"),
+                  0);
+        QVERIFY(waitFor([&] { return count->isVisible() && !count->text().isEmpty(); }, 20000));
+        QTest::mouseClick(count, Qt::LeftButton);
+        auto *panel = m_window->findChild<QDockWidget *>(QStringLiteral("PageCheck"));
+        QVERIFY(panel && panel->isVisible());
+        m_window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        const QSize least = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
+        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+                 qPrintable(QStringLiteral("the main window needs %1x%2 on a screen of %3x%4")
+                                .arg(least.width())
+                                .arg(least.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        QVERIFY(waitFor([&] { return screen.contains(m_window->frameGeometry()); }, 10000));
+
+        QList<QWidget *> needed{count};
+        for (const char *name : {"cmdrefresh", "cmdFix", "chkOldStyle"}) {
+            auto *w = m_window->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(w, name);
+            needed << w;
+        }
+        for (QWidget *w : std::as_const(needed)) {
+            QVERIFY2(w->isVisible(), qPrintable(describe(w)));
+            const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+            QVERIFY2(screen.contains(onScreen),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, off the screen")
+                                    .arg(describe(w))
+                                    .arg(onScreen.x())
+                                    .arg(onScreen.y())
+                                    .arg(onScreen.width())
+                                    .arg(onScreen.height())));
+            // The whole caption shows.
+            const QString text = w->property("text").toString().remove(QLatin1Char('&'));
+            QVERIFY(!text.isEmpty());
+            const int room = qobject_cast<QLabel *>(w) ? w->contentsRect().width() : w->width();
+            const int wanted = qobject_cast<QLabel *>(w) ? w->fontMetrics().horizontalAdvance(text)
+                                                          : w->sizeHint().width();
+            QVERIFY2(wanted <= room, qPrintable(QStringLiteral("%1: needs %2, has %3: \"%4\"")
+                                                    .arg(describe(w))
+                                                    .arg(wanted)
+                                                    .arg(room)
+                                                    .arg(text)));
+        }
     }
 
     void everythingFits_data()

@@ -5,6 +5,7 @@
 #include "tests/shell/testpages.h"
 #include "tests/support/controls.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -245,6 +246,55 @@ private slots:
             std::unique_ptr<QMenu> menu(m_editor->contextMenuFor(where));
             QVERIFY(spellingActions(menu.get()).isEmpty());
             QVERIFY(!menu->actions().isEmpty());
+        }
+    }
+
+    // The corrections of the context menu opened with the mouse on the word:
+    // the word meant is among them, also for a word with a capital first
+    // letter, where it comes with the capital; at most five.
+    void contextMenuSuggestsTheWordMeant_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("meant");
+        QTest::newRow("capital, one letter missing") << "Helo" << "Hello";
+        QTest::newRow("capital, two letters swapped") << "Teh" << "The";
+        QTest::newRow("capital, two letters swapped inside") << "Thier" << "Their";
+        QTest::newRow("capital, a letter missing twice") << "Tomorow" << "Tomorrow";
+        QTest::newRow("small letters") << "helo" << "hello";
+        QTest::newRow("all capitals") << "HELO" << "HELLO";
+        QTest::newRow("small letters, swapped") << "recieve" << "receive";
+    }
+    void contextMenuSuggestsTheWordMeant()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, meant);
+        const QByteArray page = "<p>" + word.toUtf8() + " there, and more words.</p>";
+        QVERIFY(setPageAndWait(page));
+        QCOMPARE(markedWords(m_editor), QStringList{word});
+        const qsizetype at = bytePositionOf(m_editor, word.toUtf8()) + 1;
+        const QPoint point(int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(at))),
+                           int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(at)))
+                               + m_editor->textHeight(0) / 2);
+        // The request for a context menu, as the window system sends it for
+        // a right-click there.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, point, m_editor->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(m_editor->viewport(), &request);
+        QMenu *menu = nullptr;
+        QVERIFY(waitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; },
+                        10000));
+        QStringList suggestions;
+        for (QAction *a : spellingActions(menu)) {
+            if (a->objectName() == QLatin1String("spellingSuggestion"))
+                suggestions << a->text();
+        }
+        menu->close();
+        QVERIFY2(suggestions.contains(meant), qPrintable(suggestions.join(", ")));
+        QVERIFY(suggestions.size() <= 5);
+        // Each once, and with the word's capital where it has one.
+        QCOMPARE(QSet<QString>(suggestions.begin(), suggestions.end()).size(), suggestions.size());
+        if (word.at(0).isUpper()) {
+            for (const QString &s : std::as_const(suggestions))
+                QVERIFY2(s.at(0).isUpper(), qPrintable(suggestions.join(", ")));
         }
     }
 

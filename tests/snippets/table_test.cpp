@@ -157,26 +157,35 @@ private slots:
     }
 
     // What a list shows as chosen is what "Set Properties" writes, however
-    // the user got there; a list nobody touched writes an empty value.
+    // the user got there; a list nobody touched writes an empty value. A
+    // click or a key that chooses a row adds the next number to the list;
+    // scrolling chooses without adding.
     void listsWriteWhatTheyShow_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("chosen"); // else nothing chosen, nothing written
-        QTest::newRow("untouched") << QStringList() << false;
-        QTest::newRow("clicked") << QStringList{"click 3"} << true;
-        QTest::newRow("arrow keys from nothing") << QStringList{"key down", "key down"} << true;
-        QTest::newRow("wheel from nothing") << QStringList{"wheel down"} << true;
-        QTest::newRow("scroll bar arrow from nothing") << QStringList{"bar down", "bar down"} << true;
-        QTest::newRow("scroll bar page from nothing") << QStringList{"bar page down"} << true;
-        QTest::newRow("chosen, then scrolled away") << QStringList{"click 1", "wheel down", "wheel down"} << true;
+        QTest::addColumn<QStringList>("added"); // the items after "20", in order
+        QTest::newRow("untouched") << QStringList() << false << QStringList();
+        QTest::newRow("clicked") << QStringList{"click 3"} << true << QStringList{"4"};
+        QTest::newRow("arrow keys from nothing") << QStringList{"key down", "key down"} << true
+                                                 << QStringList{"1", "2"};
+        QTest::newRow("wheel from nothing") << QStringList{"wheel down"} << true << QStringList();
+        QTest::newRow("scroll bar arrow from nothing") << QStringList{"bar down", "bar down"} << true << QStringList();
+        QTest::newRow("scroll bar page from nothing") << QStringList{"bar page down"} << true << QStringList();
+        QTest::newRow("chosen, then scrolled away") << QStringList{"click 1", "wheel down", "wheel down"} << true
+                                                    << QStringList{"2"};
         QTest::newRow("chosen, then scrolled back") << QStringList{"click 18", "wheel up", "wheel up", "wheel up"}
-                                                     << true;
-        QTest::newRow("chosen, scrolled within view") << QStringList{"click 2", "bar down"} << true;
+                                                     << true << QStringList{"19"};
+        QTest::newRow("chosen, scrolled within view") << QStringList{"click 2", "bar down"} << true
+                                                      << QStringList{"3"};
+        QTest::newRow("wheel down and up, then clicked")
+            << QStringList{"wheel down", "wheel down", "wheel up", "click 7"} << true << QStringList{"8"};
     }
     void listsWriteWhatTheyShow()
     {
         QFETCH(QStringList, steps);
         QFETCH(bool, chosen);
+        QFETCH(QStringList, added);
         QWidget *w = openTable();
         QListWidget *border = list(w, QStringLiteral("lstborder"));
         QScrollBar *bar = border->verticalScrollBar();
@@ -190,11 +199,15 @@ private slots:
                 border->setFocus();
                 QTest::keyClick(border, Qt::Key_Down);
             } else if (step.startsWith(QLatin1String("wheel "))) {
-                const QPoint at = border->viewport()->rect().center();
+                // One notch of the wheel over the list, given to the window
+                // as the window system gives it: the window finds the list.
+                const QPoint inList = border->viewport()->rect().center();
+                const QPoint at = border->viewport()->mapTo(w, inList);
                 const int delta = step.endsWith(QLatin1String("down")) ? -120 : 120;
-                QWheelEvent wheel(at, border->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(border->viewport(), &wheel);
+                QVERIFY(w->windowHandle());
+                QApplication::sendEvent(w->windowHandle(), &wheel);
                 QVERIFY(bar->value() != topBefore);
             } else if (step.startsWith(QLatin1String("bar "))) {
                 QStyleOptionSlider option;
@@ -214,6 +227,7 @@ private slots:
             }
             QCoreApplication::processEvents();
         }
+        QCOMPARE(items(border), numbers(0, 20) + added);
         click(w, QStringLiteral("Command3"));
         const QString opening = written();
         const QString value = opening.section(QLatin1String("border = '"), 1).section(QLatin1Char('\''), 0, 0);
