@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <mutex>
+#include <utility>
 
 namespace {
 const QString kTitle = QStringLiteral("Page Check");
@@ -27,6 +28,9 @@ QString countText(int problems)
         return QStringLiteral("1 problem");
     return QStringLiteral("%1 problems").arg(problems);
 }
+
+// From how many problems on a result is freed in a worker.
+constexpr qsizetype kFreedInWorker = 1000;
 } // namespace
 
 // Where a worker hands its result in. The checker may be gone by the time a
@@ -37,9 +41,17 @@ struct PageChecker::Mailbox
     PageChecker *owner = nullptr;
 };
 
+// What a worker hands in: the result, and its problems of the level shown by
+// default, picked out there rather than on the main thread.
+struct PageChecker::Outcome
+{
+    PageCheck::Result result;
+    QList<PageCheck::Problem> problemLevel;
+};
+
 PageChecker::PageChecker(QMainWindow *window, SourceEditor *editor, StatusNotices *notices)
     : QObject(window), m_window(window), m_editor(editor), m_notices(notices), m_pause(new QTimer(this)),
-      m_mailbox(std::make_shared<Mailbox>())
+      m_marking(new QTimer(this)), m_mailbox(std::make_shared<Mailbox>())
 {
     m_mailbox->owner = this;
 
@@ -47,6 +59,9 @@ PageChecker::PageChecker(QMainWindow *window, SourceEditor *editor, StatusNotice
     m_pause->setSingleShot(true);
     m_pause->setInterval(kPauseMs);
     connect(m_pause, &QTimer::timeout, this, &PageChecker::start);
+    m_marking->setObjectName(QStringLiteral("PageCheckMarking"));
+    m_marking->setInterval(0);
+    connect(m_marking, &QTimer::timeout, this, &PageChecker::markSlice);
     connect(m_editor, &SourceEditor::contentChanged, this, &PageChecker::onContentChanged);
     connect(m_editor, &SourceEditor::sourceReplaced, this, &PageChecker::checkNow);
 
@@ -109,6 +124,10 @@ void PageChecker::onContentChanged()
         return;
     ++m_generation;
     m_pause->start();
+    // The places of the problems not yet marked have moved; the marks made
+    // so far move with the text until the next result marks the page anew.
+    m_marking->stop();
+    m_toMark.clear();
 }
 
 void PageChecker::checkNow()
@@ -119,7 +138,7 @@ void PageChecker::checkNow()
 
 bool PageChecker::isBusy() const
 {
-    return m_pause->isActive() || m_running || m_wanted;
+    return m_pause->isActive() || m_running || m_wanted || m_marking->isActive();
 }
 
 bool PageChecker::isCurrent() const
@@ -147,35 +166,56 @@ void PageChecker::start()
     QByteArray page = m_editor->sourceBytes();
     QThreadPool::globalInstance()->start(
         [mailbox = m_mailbox, generation = m_generation, page = std::move(page)] {
-            PageCheck::Result result = PageCheck::check(page);
+            Outcome outcome;
+            outcome.result = PageCheck::check(page);
+            for (const PageCheck::Problem &problem : std::as_const(outcome.result.problems)) {
+                if (problem.level == PageCheck::Level::Problem)
+                    outcome.problemLevel << problem;
+            }
             const std::lock_guard<std::mutex> lock(mailbox->mutex);
             if (PageChecker *owner = mailbox->owner) {
                 QMetaObject::invokeMethod(
-                    owner, [owner, generation, result = std::move(result)] { owner->take(generation, result); },
+                    owner, [owner, generation, outcome = std::move(outcome)]() mutable { owner->take(generation, outcome); },
                     Qt::QueuedConnection);
             }
         });
 }
 
-void PageChecker::take(quint64 generation, const PageCheck::Result &result)
+void PageChecker::take(quint64 generation, Outcome &outcome)
 {
     m_running = false;
     // A result of a page that has changed since would mark the wrong places.
     if (m_enabled && generation == m_generation) {
-        m_result = result;
+        std::swap(m_result, outcome.result);
+        std::swap(m_problemLevel, outcome.problemLevel);
         m_shownGeneration = generation;
         ++m_resultsShown;
         showResult();
     }
+    // The result no longer shown, or the one that came too late.
+    freeInWorker(std::move(outcome.result), std::move(outcome.problemLevel));
     if (m_wanted) {
         m_wanted = false;
         start();
     }
 }
 
+void PageChecker::freeInWorker(PageCheck::Result result, QList<PageCheck::Problem> problems)
+{
+    // Tens of thousands of problems, each with its own strings, take the
+    // main thread milliseconds to free; a handful are not worth a thread.
+    if (result.problems.size() + problems.size() < kFreedInWorker)
+        return;
+    QThreadPool::globalInstance()->start(
+        [result = std::move(result), problems = std::move(problems)]() mutable {
+            result = PageCheck::Result{};
+            problems.clear();
+        });
+}
+
 void PageChecker::tooLarge()
 {
-    m_result = PageCheck::Result{};
+    freeInWorker(std::exchange(m_result, PageCheck::Result{}), std::exchange(m_problemLevel, {}));
     m_shownGeneration = m_generation;
     m_tooLarge = true;
     mark({});
@@ -191,7 +231,7 @@ void PageChecker::tooLarge()
 
 void PageChecker::clear()
 {
-    m_result = PageCheck::Result{};
+    freeInWorker(std::exchange(m_result, PageCheck::Result{}), std::exchange(m_problemLevel, {}));
     m_tooLarge = false;
     m_tooLargeSaid = false;
     mark({});
@@ -202,12 +242,7 @@ void PageChecker::clear()
 
 QList<PageCheck::Problem> PageChecker::shownProblems() const
 {
-    QList<PageCheck::Problem> shown;
-    for (const PageCheck::Problem &problem : m_result.problems) {
-        if (problem.level == PageCheck::Level::Problem || m_showOldStyle)
-            shown << problem;
-    }
-    return shown;
+    return m_showOldStyle ? m_result.problems : m_problemLevel;
 }
 
 void PageChecker::showResult()
@@ -220,17 +255,30 @@ void PageChecker::showResult()
 
 void PageChecker::mark(const QList<PageCheck::Problem> &problems)
 {
+    m_toMark = problems;
+    m_nextMark = 0;
+    m_lastMarkedLine = -1;
+    m_marking->stop();
     // Nothing to take away: a large page that is not checked costs its
     // pauses nothing.
     if (problems.isEmpty() && !m_marked)
         return;
     m_marked = !problems.isEmpty();
-    const qsizetype size = m_editor->sourceSize();
     m_editor->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
-    m_editor->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, static_cast<long>(size));
+    m_editor->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, static_cast<long>(m_editor->sourceSize()));
     m_editor->send(QsciScintillaBase::SCI_MARKERDELETEALL, kMarker);
-    long lastLine = -1;
-    for (const PageCheck::Problem &problem : problems) {
+    markSlice();
+}
+
+void PageChecker::markSlice()
+{
+    // The problems come in the order of the source, so the first slice marks
+    // the top of the page, and the rest follows between the user's keys.
+    const qsizetype size = m_editor->sourceSize();
+    const qsizetype end = qMin(m_toMark.size(), m_nextMark + kMarksPerSlice);
+    m_editor->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
+    for (; m_nextMark < end; ++m_nextMark) {
+        const PageCheck::Problem &problem = m_toMark.at(m_nextMark);
         const qsizetype from = qBound<qsizetype>(0, problem.offset, size);
         // A problem at a point (a tag that ends too soon) is underlined on
         // the character there.
@@ -239,10 +287,16 @@ void PageChecker::mark(const QList<PageCheck::Problem> &problems)
             m_editor->send(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
                       static_cast<long>(length));
         const long line = m_editor->send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
-        if (line != lastLine)
+        if (line != m_lastMarkedLine)
             m_editor->send(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line), kMarker);
-        lastLine = line;
+        m_lastMarkedLine = line;
     }
+    if (m_nextMark < m_toMark.size()) {
+        m_marking->start();
+        return;
+    }
+    m_marking->stop();
+    m_toMark.clear();
 }
 
 void PageChecker::updateCount(int problems)

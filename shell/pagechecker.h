@@ -23,7 +23,10 @@ class StatusNotices;
 // The main thread never waits for a check: it hands the worker a copy of the
 // page and goes on. A check's result counts only if the page has not changed
 // since it began; one check runs at a time, and the one asked for meanwhile
-// starts when it ends.
+// starts when it ends. A tangled page can have tens of thousands of problems:
+// the worker also sorts them by level, the marks go into the editor a slice
+// at a time between the user's keys, and the old result is freed in the
+// worker, so that no result holds the editor up for longer than a frame.
 class PageChecker : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     static constexpr int kMarker = 9;
     // How long typing must pause before the page is checked.
     static constexpr int kPauseMs = 500;
+    // How many problems are marked in the editor in one turn of the event
+    // loop: a few milliseconds of the main thread on a one-line page.
+    static constexpr int kMarksPerSlice = 2000;
 
     // Off: no check runs and the marks, the count and the list are cleared.
     void setEnabled(bool on);
@@ -48,7 +54,8 @@ public:
 
     // Checks the page now (in the worker), without the pause.
     void checkNow();
-    // A check is waiting for the pause, running, or waiting to run.
+    // A check is waiting for the pause, running, or waiting to run, or its
+    // result is still being marked.
     bool isBusy() const;
     // Whether the problems shown belong to the page as it is now.
     bool isCurrent() const;
@@ -83,20 +90,24 @@ protected:
 
 private:
     struct Mailbox;
+    struct Outcome;
 
     void onContentChanged();
     void start();
-    void take(quint64 generation, const PageCheck::Result &result);
+    void take(quint64 generation, Outcome &outcome);
     void tooLarge();
     void clear();
     void showResult();
     void mark(const QList<PageCheck::Problem> &problems);
+    void markSlice();
     void updateCount(int problems);
+    void freeInWorker(PageCheck::Result result, QList<PageCheck::Problem> problems);
 
     QMainWindow *m_window;
     SourceEditor *m_editor;
     StatusNotices *m_notices;
     QTimer *m_pause;
+    QTimer *m_marking;
     QLabel *m_count;
     PageCheckPanel *m_panel = nullptr;
     std::shared_ptr<Mailbox> m_mailbox;
@@ -113,5 +124,12 @@ private:
     bool m_tooLarge = false;
     bool m_tooLargeSaid = false;
     PageCheck::Result m_result;
+    // The result's problems of the level shown by default, as the worker
+    // picked them out.
+    QList<PageCheck::Problem> m_problemLevel;
+    // The problems being marked, and the next one to mark.
+    QList<PageCheck::Problem> m_toMark;
+    qsizetype m_nextMark = 0;
+    long m_lastMarkedLine = -1;
     int m_resultsShown = 0;
 };

@@ -81,12 +81,28 @@ std::optional<PageCheck::Problem> PageCheckPanel::chosenProblem() const
     return m_problems[index];
 }
 
+void PageCheckPanel::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        refill();
+    QDockWidget::showEvent(event);
+}
+
 void PageCheckPanel::refill()
 {
-    m_problems = m_checker->shownProblems();
+    // A closed panel is filled when it opens.
+    m_stale = !isVisible();
+    if (m_stale) {
+        m_problems.clear();
+        m_list->clear();
+        return;
+    }
+    const QList<PageCheck::Problem> shown = m_checker->shownProblems();
+    const int notListed = int(qMax<qsizetype>(0, shown.size() - kMostListed));
+    m_problems = shown.first(shown.size() - notListed);
     m_list->clear();
     QList<QTreeWidgetItem *> items;
-    for (const PageCheck::Problem &problem : m_problems) {
+    for (const PageCheck::Problem &problem : std::as_const(m_problems)) {
         auto *item = new QTreeWidgetItem(
             {PageCheck::levelText(problem.level), QString::number(problem.line), problem.plain});
         item->setToolTip(SentenceColumn, problem.detail);
@@ -96,7 +112,7 @@ void PageCheckPanel::refill()
     m_list->addTopLevelItems(items);
 
     const PageCheck::Result &result = m_checker->result();
-    const int hidden = int(result.problems.size() - m_problems.size());
+    const int hidden = int(result.problems.size() - shown.size());
     QStringList note;
     if (!m_checker->isEnabled())
         note << QStringLiteral("Check Page As You Type is off.");
@@ -106,6 +122,10 @@ void PageCheckPanel::refill()
         note << QStringLiteral("No problems found.");
     else if (result.checked)
         note << QStringLiteral("Double-click a problem to see it in the code.");
+    if (notListed == 1)
+        note << QStringLiteral("1 more problem is not listed: mend these first.");
+    else if (notListed > 1)
+        note << QStringLiteral("%1 more problems are not listed: mend these first.").arg(notListed);
     if (result.checked && hidden == 1)
         note << QStringLiteral("1 old-style finding is not shown.");
     else if (result.checked && hidden > 1)

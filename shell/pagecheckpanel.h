@@ -23,9 +23,17 @@ class PageCheckPanel : public QDockWidget
 public:
     PageCheckPanel(PageChecker *checker, QWidget *parent);
 
+    // The most problems listed at once: a tangled page can have tens of
+    // thousands, and a list of them all would hold the program up for
+    // seconds at every check. The rest are counted below the list's note.
+    static constexpr int kMostListed = 100;
+
     QTreeWidget *list() const { return m_list; }
     // The problem of the chosen row; nothing when no row is chosen.
     std::optional<PageCheck::Problem> chosenProblem() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refill();
@@ -40,4 +48,6 @@ private:
     QAction *m_fixAction;
     QLabel *m_note;
     QList<PageCheck::Problem> m_problems;
+    // The problems changed while the panel was closed.
+    bool m_stale = false;
 };

@@ -11,9 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -128,6 +130,20 @@ class PageCheckGuiTest : public EditorTestCase
                 runs.last().to = qMax(runs.last().to, r.to);
             else
                 runs << r;
+        }
+        return runs;
+    }
+
+    // How many runs of bytes Page Check underlines, counted from run to run.
+    int underlinedRuns() const
+    {
+        int runs = 0;
+        const long size = long(m_editor->sourceSize());
+        for (long pos = 0; pos < size;) {
+            if (sci(QsciScintillaBase::SCI_INDICATORVALUEAT, PageChecker::kIndicator, pos))
+                ++runs;
+            const long next = sci(QsciScintillaBase::SCI_INDICATOREND, PageChecker::kIndicator, pos);
+            pos = next > pos ? next : size;
         }
         return runs;
     }
@@ -502,6 +518,65 @@ private slots:
         QVERIFY2(status->currentMessage().contains(QStringLiteral("too large to check")),
                  qPrintable(status->currentMessage()));
         QCOMPARE(markedLines(), QList<int>{});
+    }
+
+    // A tangled page can have tens of thousands of problems: its result is
+    // marked a slice at a time, so that the editor takes keys and paints in
+    // between, and the panel lists the first of them and counts the rest.
+    // A timer that fires whenever the event loop is free counts the marks
+    // each time.
+    void tangledPageIsMarkedInSlices()
+    {
+        // 50,000 <div> deep on one line, none closed, near the size limit.
+        QByteArray tangled = "<html><head><title>Nested page</title></head><body>";
+        for (int n = 1; n <= 50000; ++n)
+            tangled += "<div align = 'center'>Level " + QByteArray::number(n) + ' ';
+        tangled += QByteArray(PageCheck::kMaxCheckedBytes - 1024 - tangled.size(), 'w');
+        openPanel();
+
+        QList<int> seen;
+        QElapsedTimer sinceTick;
+        qint64 longestNs = 0;
+        QTimer ticks;
+        ticks.setInterval(0);
+        const int resultsBefore = checker()->resultsShown();
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            // Opening the page is the editor's own affair; from the result on.
+            if (checker()->resultsShown() > resultsBefore)
+                longestNs = qMax(longestNs, sinceTick.nsecsElapsed());
+            seen << underlinedRuns();
+            sinceTick.start();
+        });
+        m_editor->SetSourceBytes(tangled);
+        sinceTick.start();
+        ticks.start();
+        QVERIFY(waitFor([this] { return !checker()->isBusy(); }, 120000));
+        ticks.stop();
+
+        const int problems = int(checker()->shownProblems().size());
+        QVERIFY2(problems >= 50000, qPrintable(QString::number(problems)));
+        QCOMPARE(count(), countText(problems));
+        const int runs = int(problemRanges().size());
+        QCOMPARE(underlinedRuns(), runs);
+        QCOMPARE(markedLines(), QList<int>{1});
+        // The event loop ran between every two slices.
+        int between = 0;
+        for (qsizetype i = 1; i < seen.size(); ++i) {
+            QVERIFY2(seen[i] - seen[i - 1] <= PageChecker::kMarksPerSlice,
+                     qPrintable(QStringLiteral("%1 marks at once").arg(seen[i] - seen[i - 1])));
+            if (seen[i] > 0 && seen[i] < runs)
+                ++between;
+        }
+        QVERIFY2(between >= runs / PageChecker::kMarksPerSlice - 1, qPrintable(QString::number(between)));
+        qInfo("%d problems marked; the longest wait of the event loop from the result on was %.1f ms", problems, longestNs / 1e6);
+
+        QCOMPARE(list()->topLevelItemCount(), PageCheckPanel::kMostListed);
+        QCOMPARE(checker()->shownProblems().first().offset, tangled.indexOf("<div"));
+        const auto *note = panel()->findChild<QLabel *>(QStringLiteral("lblPageCheckNote"));
+        QVERIFY(note);
+        QVERIFY2(note->text().contains(
+                     QStringLiteral("%1 more problems are not listed").arg(problems - PageCheckPanel::kMostListed)),
+                 qPrintable(note->text()));
     }
 
     // While the panel is closed the editor and the preview have the room
