@@ -136,6 +136,9 @@ void PageCheckPanel::refill()
         // text as written ("<h6> follows <h1>" is not read as tags) and
         // wraps it, which a tool tip does only for a paragraph.
         item->setToolTip(SentenceColumn, QStringLiteral("<p>%1</p>").arg(problem.detail.toHtmlEscaped()));
+        // A wrapped sentence makes a tall row: its level and line stay at
+        // its first line.
+        item->setTextAlignment(LevelColumn, Qt::AlignLeft | Qt::AlignTop);
         item->setTextAlignment(LineColumn, Qt::AlignRight | Qt::AlignTop);
         items << item;
     }
