@@ -85,6 +85,9 @@ struct Finding
     FixKind fix = FixKind::None;
     qsizetype fixOffset = -1;
     QByteArray fixTag;
+    // What the program's own templates write is hidden by default whatever
+    // its code: the user cannot change the template.
+    bool programsOwn = false;
 };
 
 // What one of our findings makes redundant among Tidy's: its messages of
@@ -742,8 +745,30 @@ private:
             if (t.name == "html" && !html)
                 html = &t;
         }
+        // A page without a word of text yet (a new page is "<html>") has
+        // nothing to name: the title is missing once the page says something.
+        if (!hasText()) {
+            covers.push_back(Cover{0, m_s.size(), {"MISSING_TITLE_ELEMENT"}, {}});
+            return;
+        }
         const Token *at = head ? head : html;
         noTitle(at ? at->offset : 0, at ? at->length : 0, QStringLiteral("no <title>"));
+    }
+
+    // Whether a reader would see any text: text outside the tags, not the
+    // inside of a script or style.
+    bool hasText() const
+    {
+        for (size_t i = 0; i < m_t.size(); ++i) {
+            const Token &t = m_t[i];
+            if (t.kind != Token::Text)
+                continue;
+            if (i > 0 && m_t[i - 1].kind == Token::StartTag && oneOf(m_t[i - 1].name, {"script", "style"}))
+                continue;
+            if (!PageScan::visibleText(m_s.sliced(t.offset, t.length)).isEmpty())
+                return true;
+        }
+        return false;
     }
 
     void noTitle(qsizetype offset, qsizetype length, const QString &detail)
@@ -861,10 +886,22 @@ private:
                 f.length = t.length;
                 f.code = "heading-skipped";
                 f.detail = QStringLiteral("<h%1> follows <h%2>").arg(level).arg(previous);
+                f.programsOwn = isWizardFinePrint(t);
                 findings.push_back(f);
             }
             previous = level;
         }
+    }
+
+    // The Home Page Wizard writes its copyright line in fine print, as an
+    // <h6> behind a spacer, after the page's <h1>: the same order on every
+    // wizard page, which the user cannot change from the wizard.
+    bool isWizardFinePrint(const Token &heading) const
+    {
+        constexpr QByteArrayView before = "<p>&nbsp;</p>";
+        return heading.name == "h6" && heading.offset >= before.size()
+               && m_s.sliced(heading.offset - before.size(), before.size()) == before
+               && m_s.sliced(heading.end()).startsWith("<p>");
     }
 
     // --- WCAG 1.4.3 Contrast (Minimum) ------------------------------------
@@ -1540,7 +1577,7 @@ Result check(QByteArrayView source)
             words = codeWords.insert(f.code, CodeWords{QString::fromUtf8(f.code), PlainWords::level(f.code),
                                                        PlainWords::sentence(f.code)});
         }
-        p.level = words->level;
+        p.level = f.programsOwn ? Level::OldStyle : words->level;
         p.code = words->code;
         if (!f.tidyCode.isEmpty())
             p.tidyCode = f.tidyCode == f.code ? words->code : QString::fromUtf8(f.tidyCode);

@@ -8,11 +8,32 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 enum Column { LevelColumn, LineColumn, SentenceColumn };
+
+// Rows as high as their wrapped sentences: the tree asks for a row's height
+// without saying how wide its column is, and a sentence measured on one
+// endless line was cut at the panel's edge.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The style wraps only within a rectangle that is valid, height and all.
+        QStyleOptionViewItem inColumn = option;
+        inColumn.rect.setSize(QSize(m_view->header()->sectionSize(index.column()), qMax(option.rect.height(), 1)));
+        return QStyledItemDelegate::sizeHint(inColumn, index);
+    }
+
+private:
+    QTreeView *m_view;
+};
 } // namespace
 
 PageCheckPanel::PageCheckPanel(PageChecker *checker, QWidget *parent)
@@ -44,6 +65,12 @@ PageCheckPanel::PageCheckPanel(PageChecker *checker, QWidget *parent)
     m_list->header()->setStretchLastSection(true);
     m_list->header()->setSectionResizeMode(LevelColumn, QHeaderView::ResizeToContents);
     m_list->header()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
+    m_list->setItemDelegate(new WrappingDelegate(m_list));
+    // A wider or narrower column wraps the sentences anew.
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list, [this](int column) {
+        if (column == SentenceColumn)
+            m_list->doItemsLayout();
+    });
 
     // The same fix from the row's own menu.
     m_fixAction = new QAction(QStringLiteral("Fix"), m_list);
@@ -105,7 +132,13 @@ void PageCheckPanel::refill()
     for (const PageCheck::Problem &problem : std::as_const(m_problems)) {
         auto *item = new QTreeWidgetItem(
             {PageCheck::levelText(problem.level), QString::number(problem.line), problem.plain});
-        item->setToolTip(SentenceColumn, problem.detail);
+        // Escaped into a paragraph of its own: the tool tip then shows the
+        // text as written ("<h6> follows <h1>" is not read as tags) and
+        // wraps it, which a tool tip does only for a paragraph.
+        item->setToolTip(SentenceColumn, QStringLiteral("<p>%1</p>").arg(problem.detail.toHtmlEscaped()));
+        // A wrapped sentence makes a tall row: its level and line stay at
+        // its first line.
+        item->setTextAlignment(LevelColumn, Qt::AlignLeft | Qt::AlignTop);
         item->setTextAlignment(LineColumn, Qt::AlignRight | Qt::AlignTop);
         items << item;
     }

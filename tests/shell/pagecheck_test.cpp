@@ -301,7 +301,7 @@ std::vector<GeneratorCase> generatorCases()
         PageMarkup::header(QStringLiteral("Welcome")) + PageMarkup::lineOrSpacer(true) + PageMarkup::lineOrSpacer(false)
             + *PageMarkup::survey(true, QStringLiteral("/cgi-bin/survey.pl")) + QStringLiteral("</form>")
             + *PageMarkup::copyright(QStringLiteral("(c) Me")),
-        {"heading-skipped"});
+        {});
     return cases;
 }
 
@@ -464,7 +464,12 @@ private slots:
 
         const PageCheck::Result result = PageCheck::check(g_wizardPage);
         QVERIFY(result.checked && result.complete);
-        QCOMPARE(problemCodes(result), QStringList({"picture-without-alt", "heading-skipped"}));
+        QCOMPARE(problemCodes(result), QStringList({"picture-without-alt"}));
+        // The fine print after the <h1> is the wizard's own order: hidden.
+        const PageCheck::Problem *finePrint = findCode(result, QStringLiteral("heading-skipped"));
+        QVERIFY2(finePrint, qPrintable(describe(result)));
+        QCOMPARE(finePrint->level, Level::OldStyle);
+        QVERIFY(g_wizardPage.mid(finePrint->offset).startsWith("<h6>"));
         // Tidy did read it: the old-style findings are there, hidden.
         QVERIFY2(findCode(result, QStringLiteral("CONTENT_AFTER_BODY")), qPrintable(describe(result)));
         QVERIFY(result.count(Level::OldStyle) > 10);
@@ -648,9 +653,10 @@ private slots:
         const PageCheck::Result empty = PageCheck::check(QByteArray("\r\n  \r\n"));
         QVERIFY(empty.checked);
         QVERIFY(empty.problems.isEmpty());
+        // The program's own new page has no text yet to name with a title.
         const PageCheck::Result fresh = PageCheck::check(QByteArray("<html>"));
         QVERIFY(fresh.checked);
-        QCOMPARE(problemCodes(fresh), QStringList({"page-without-title"}));
+        QCOMPARE(problemCodes(fresh), QStringList());
 
         QByteArray big = handPage("<p><img src = 'me.png'></p>");
         big += QByteArray(PageCheck::kMaxCheckedBytes - big.size(), ' ');

@@ -8,13 +8,18 @@
 #include "shell/pagecheckpanel.h"
 #include "shell/plainwords.h"
 #include "tests/support/controls.h"
+#include "wizard/pagemarkup.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -162,12 +167,15 @@ class PageCheckGuiTest : public EditorTestCase
         QVERIFY(panel()->isVisible());
     }
 
-    // Clicks the row of the list, once it is laid out.
+    // Clicks the row of the list, scrolled into view, once it is laid out.
     void clickRow(int row, bool twice = false) const
     {
         QTreeWidgetItem *item = list()->topLevelItem(row);
         QVERIFY(item);
-        QTRY_VERIFY(!list()->visualItemRect(item).isEmpty());
+        // Wrapped sentences make tall rows: the row may lie below the panel's
+        // edge, where the user would scroll to it.
+        list()->scrollToItem(item);
+        QTRY_VERIFY(list()->viewport()->rect().contains(list()->visualItemRect(item).center()));
         const QPoint where = list()->visualItemRect(item).center();
         // The second click of a double-click comes as the double-click
         // event alone.
@@ -518,6 +526,108 @@ private slots:
         QVERIFY2(status->currentMessage().contains(QStringLiteral("too large to check")),
                  qPrintable(status->currentMessage()));
         QCOMPARE(markedLines(), QList<int>{});
+    }
+
+    // At the default level the program's own writing is not held against the
+    // user: the new page's "<html>" and the wizard's fine print after its
+    // heading. What the user can mend from the page still counts.
+    void programsOwnWritingIsNotCounted_data()
+    {
+        QTest::addColumn<QByteArray>("page"); // empty: the page New makes
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden"); // shown too with the old-style findings
+        QTest::newRow("new page") << QByteArray() << QStringList{} << QStringList{};
+        const QByteArray wizard =
+            (QStringLiteral("<html><head><title>Our home</title></head><body>")
+             + PageMarkup::header(QStringLiteral("Welcome")) + PageMarkup::lineOrSpacer(true)
+             + QStringLiteral("<p>About us.</p>") + *PageMarkup::copyright(QStringLiteral("Copyright 2024 Me")))
+                .toUtf8();
+        QTest::newRow("wizard's heading and fine print") << wizard << QStringList{} << QStringList{"heading-skipped"};
+        QTest::newRow("text without a title") << QByteArray("<html><body><p>Some text.</p></body></html>")
+                                              << QStringList{"page-without-title"} << QStringList{};
+        QTest::newRow("picture without alternative text on a new page")
+            << QByteArray("<html><img src = 'me.png'>") << QStringList{"picture-without-alt"} << QStringList{};
+        QTest::newRow("heading level skipped by the user")
+            << QByteArray("<html><head><title>Mine</title></head><body><h1>Big</h1><h6>Small</h6></body></html>")
+            << QStringList{"heading-skipped"} << QStringList{};
+    }
+    void programsOwnWritingIsNotCounted()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        m_editor->SetSourceBytes("<p>An old page</p>");
+        QVERIFY(settled());
+        if (page.isEmpty()) {
+            ModalAnswers answers({pressButton(QStringLiteral("&No"))});
+            trigger(QStringLiteral("mnuNew"));
+            QCOMPARE(answers.answered(), 1);
+            QCOMPARE(m_editor->sourceBytes(), QByteArray("<html>"));
+        } else {
+            m_editor->SetSourceBytes(page);
+        }
+        QVERIFY(settled());
+        QCOMPARE(shownCodes(), shown);
+        QCOMPARE(count(), countText(shown.size()));
+        QCOMPARE(markedLines(), shown.isEmpty() ? QList<int>{} : QList<int>{1});
+        openPanel();
+        QCOMPARE(list()->topLevelItemCount(), shown.size());
+        click(panel(), QStringLiteral("chkOldStyle"));
+        for (const QString &code : hidden) {
+            QVERIFY2(shownCodes().contains(code), qPrintable(shownCodes().join(QLatin1Char(' '))));
+            QCOMPARE(checker()->shownProblems().at(shownCodes().indexOf(code)).level, PageCheck::Level::OldStyle);
+        }
+    }
+
+    // The sentences and their details are plain text: "<h6> follows <h1>"
+    // shows as written, in the list and in its tool tip, and a long sentence
+    // wraps in a narrow panel instead of running past its edge.
+    void sentencesArePlainTextWrapped()
+    {
+        m_editor->SetSourceBytes("<html><head><title>Mine</title></head><body><h1>Big</h1><h6>Small</h6></body></html>");
+        QVERIFY(settled());
+        openPanel();
+        panel()->setFloating(true);
+        panel()->resize(360, 400);
+        QTRY_VERIFY(list()->viewport()->width() <= 360);
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        QTreeWidgetItem *item = list()->topLevelItem(0);
+        QCOMPARE(item->text(2), PlainWords::sentence("heading-skipped"));
+        QVERIFY(item->text(2).size() > 150);
+
+        // The tool tip as the list shows it when the mouse rests on the row.
+        QTRY_VERIFY(!list()->visualItemRect(item).isEmpty());
+        const QRect row = list()->visualItemRect(item);
+        const QPoint at(list()->header()->sectionPosition(2) + 10, row.center().y());
+        QHelpEvent help(QEvent::ToolTip, at, list()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list()->viewport(), &help);
+        QLabel *tip = nullptr;
+        QTRY_VERIFY((tip = qobject_cast<QLabel *>([] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                    return w;
+            }
+            return static_cast<QWidget *>(nullptr);
+        }())));
+        QTextDocument shownTip;
+        if (tip->textFormat() == Qt::RichText
+            || (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(tip->text())))
+            shownTip.setHtml(tip->text());
+        else
+            shownTip.setPlainText(tip->text());
+        QCOMPARE(shownTip.toPlainText().trimmed(), QStringLiteral("<h6> follows <h1>"));
+        QVERIFY(tip->wordWrap());
+        QToolTip::hideText();
+
+        // The sentence wraps: its row is several lines high and as wide as
+        // its column.
+        const int lineHeight = list()->fontMetrics().height();
+        QTRY_VERIFY2(list()->visualItemRect(item).height() >= 3 * lineHeight,
+                     qPrintable(QStringLiteral("row %1 px high, a line %2 px")
+                                    .arg(list()->visualItemRect(item).height())
+                                    .arg(lineHeight)));
+        QVERIFY(list()->header()->sectionPosition(2) + list()->header()->sectionSize(2)
+                <= list()->viewport()->width());
     }
 
     // A tangled page can have tens of thousands of problems: its result is
