@@ -59,6 +59,12 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     setMarginLineNumbers(0, true);
     updateMarginWidth();
     setWrapMode(QsciScintilla::WrapNone);
+    // The editor shows no notes under its lines. With notes shown (the
+    // wrapper's default) the component lays out every line of a text it
+    // takes in, to learn its height, before it returns: seconds for a big
+    // page with long lines wrapped. Without them only the lines in view are
+    // wrapped at once, and the rest when the program is idle.
+    setAnnotationDisplay(QsciScintilla::AnnotationHidden);
     // The component lays a changed line out anew from its start at every
     // keystroke, measuring each piece of text between two changes of colour.
     // A minified page is one line of megabytes; with room for many pieces
