@@ -328,6 +328,9 @@ private slots:
         QCOMPARE(m_editor->wrapMode(), QsciScintilla::WrapWord);
         QTRY_VERIFY_WITH_TIMEOUT(shownLineOf(last) >= allWrapped, 120000);
         QCOMPARE(m_editor->sourceBytes(), page + "x");
+        // The layouts of the lines of a few screens are kept, not those of
+        // every line wrapped.
+        QCOMPARE(sci(m_editor, QsciScintillaBase::SCI_GETLAYOUTCACHE), long(QsciScintillaBase::SC_CACHE_PAGE));
     }
 
     // Unwrapped, the scroll range reaches the end of the longest line in
