@@ -2,8 +2,10 @@
 // copy written each time, against a plain write of as many bytes to the same
 // folder in the same run; a keystroke with Page Check on against the same
 // keystroke with it off; one with tag completion and spelling as you type
-// attached against one without them; and one with "Update Preview As You
-// Type" off and on, a preview beside the editor.
+// attached against one without them; one with "Update Preview As You
+// Type" off and on, a preview beside the editor; and a key at the end of the
+// page with every default on (long lines wrapped, Page Check, completion and
+// spelling) against the same key with every addition off.
 #include "benchkit.h"
 
 #include "shell/editorcompletion.h"
@@ -11,6 +13,7 @@
 #include "shell/pagechecker.h"
 #include "shell/preview.h"
 #include "shell/previewplace.h"
+#include "shell/sourceview.h"
 #include "shell/spellingmarks.h"
 #include "shell/statusnotices.h"
 
@@ -20,11 +23,13 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
+#include <time.h>
 
 namespace {
 const QTemporaryDir *g_folder = nullptr;
 SourceEditor *g_editor = nullptr;
 PageChecker *g_checker = nullptr;
+SourceView *g_view = nullptr;
 EditorCompletion *g_completion = nullptr;
 SpellingMarks *g_spelling = nullptr;
 
@@ -245,6 +250,46 @@ void BM_TypedKeyLivePreview(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+double threadSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Runs the event loop until the main thread has had nothing to do for a
+// while: the page's lines out of view wrapped, its check done.
+void settle()
+{
+    for (int i = 0; i < 600; ++i) {
+        const double before = threadSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (threadSeconds() - before < 0.02 && !g_checker->isBusy())
+            return;
+    }
+}
+
+// A key at the end of the page as a user has it (defaults:1: long lines
+// wrapped, Page Check, completion and spelling on; the live preview is off
+// by default) against the same key with every addition off (defaults:0).
+void BM_TypedKeyDefaults(benchmark::State &state)
+{
+    const bool defaults = state.range(1) != 0;
+    g_view->wrapLongLines(defaults);
+    g_checker->setEnabled(defaults);
+    setComforts(defaults);
+    loadPage(state.range(0));
+    g_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle();
+    typeKeys(state);
+    setComforts(false);
+    g_checker->setEnabled(false);
+    g_view->wrapLongLines(false);
+    settle();
+}
+
 // The baseline: the same number of bytes as the preview copy, written to the
 // same folder with a plain file write.
 void BM_PlainWrite(benchmark::State &state)
@@ -309,6 +354,9 @@ BENCHMARK(BM_TypedKeyPageCheck)
 // Arguments: the page's size, and whether completion and spelling are on.
 BENCHMARK(BM_TypedKeyComforts)->ArgNames({"bytes", "comforts"})->Args({k10MB, 0})->Args({k10MB, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the page's size, and whether every default is on.
+BENCHMARK(BM_TypedKeyDefaults)->ArgNames({"bytes", "defaults"})->Args({k10MB, 0})->Args({k10MB, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpellingPause)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceText)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SetSourceBytes)->Arg(k10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -327,6 +375,10 @@ int main(int argc, char **argv)
     BenchKit::EditorProgram program(argc, argv);
     g_folder = &program.folder();
     g_editor = program.editor();
+    // Long lines are not wrapped but where a benchmark says so.
+    SourceView view(g_editor);
+    view.wrapLongLines(false);
+    g_view = &view;
     // Page Check needs a window for its count and its panel; it stays off
     // but in its own benchmark.
     QMainWindow host;

@@ -2,9 +2,11 @@
 // preview (run it on an X display; the benchmark script starts one):
 //
 //   open     a 10 MB page through the real Open command, the file dialog
-//            answered with Enter: time until the main thread is idle, the
-//            growth of the main process, the browser's renderer memory;
-//            beside a plain read and write of the same bytes.
+//            answered with Enter, with long lines wrapped (the default) and
+//            unwrapped: time until a key typed as the page came in is in the
+//            preview copy and until the main thread is idle, the growth of
+//            the main process, the browser's renderer memory; beside a plain
+//            read and write of the same bytes.
 //   typing   keystrokes at the end of pages of 1, 10 and 50 MB, typed while
 //            the preview is still laying the page out; beside a plain write
 //            of the same bytes.
@@ -17,8 +19,10 @@
 
 #include "app/features.h"
 #include "shell/application.h"
+#include "shell/commandmap.h"
 #include "shell/documentcommands.h"
 #include "shell/mainwindow.h"
+#include "shell/menunames.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
 #include "shell/sourceeditor.h"
@@ -26,10 +30,12 @@
 
 #include <Qsci/qscilexer.h>
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -270,22 +276,45 @@ struct Session
 constexpr int kLoadWaitMs = 30000;
 
 // One Open in this process, started afresh for it as a user starts the
-// program: the figures go to standard output as one line.
-int openOnceInThisProcess(const QString &path)
+// program, with long lines wrapped (the default) or not: the figures go to
+// standard output as one line.
+int openOnceInThisProcess(const QString &path, bool wrapped)
 {
     Session s;
+    if (CommandMap::isOn(MenuName::mnuwrap) != wrapped)
+        s.window.findChild<QAction *>(QLatin1String(MenuName::mnuwrap))->trigger();
     const double before = residentMb();
     s.timeline.start();
+    const double cpuBefore = threadCpu();
     const double entered = s.openThroughDialog(path);
     const double copied = now();
+    // A key typed the moment the page came in, as the window system
+    // delivers it: it waits behind whatever the main thread does next. The
+    // page takes input once the preview copy holds the key, at the caret,
+    // which stands at the start of the page.
+    double typed = -1;
+    const QString copy = s.folder.file(QStringLiteral("tempfile.tsd"));
+    const QMetaObject::Connection watch = QObject::connect(s.editor(), &SourceEditor::contentChanged, [&] {
+        QFile f(copy);
+        if (typed < 0 && f.open(QIODevice::ReadOnly) && f.read(7) == "x<html>")
+            typed = now();
+    });
+    s.editor()->setFocus();
+    QCoreApplication::postEvent(s.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QCoreApplication::postEvent(s.editor(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     // The renderer may take long over a big page on a small machine; the
     // wait is cut short, and the figure then says so.
     const bool loaded = waitForSignal(s.window.preview(), &QWebEngineView::loadFinished, kLoadWaitMs);
     const double loadedAt = loaded ? now() : -1;
     waitMs(1000);
+    QObject::disconnect(watch);
     const double idle = s.timeline.lastWork(entered, 0.002);
     const double stall = s.timeline.awake(entered, now());
     s.timeline.dump(entered);
+    // The editor wraps what is not in view from the event loop, in slices
+    // too short for the timeline to count as work: the processor time shows
+    // them.
+    const double cpu = threadCpu() - cpuBefore;
     const double growth = residentMb() - before;
     // Where the growth lies: memory freed but kept by the allocator, and the
     // copy of the page that the editor keeps for undoing the Open.
@@ -294,33 +323,36 @@ int openOnceInThisProcess(const QString &path)
     s.editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     malloc_trim(0);
     const double undo = growth - kept - (residentMb() - before);
-    std::printf("open: %.4f %.4f %.4f %.4f %.2f %.1f %.2f %.2f\n", copied - entered, idle - entered,
-                loaded ? loadedAt - entered : -1.0,
-                stall, growth, s.rendererMb(), kept, undo);
+    std::printf("open: %.4f %.4f %.4f %.4f %.2f %.1f %.2f %.2f %.4f %.4f\n", copied - entered, idle - entered,
+                loaded ? loadedAt - entered : -1.0, stall, growth, s.rendererMb(), kept, undo,
+                typed < 0 ? -1.0 : typed - entered, cpu);
     return 0;
 }
 
 struct OpenRun
 {
     double enterToCopy = -1, enterToIdle = -1, enterToLoaded = -1, stall = -1, growthMb = -1, rendererMb = -1,
-           freedButKeptMb = -1, undoMb = -1;
+           freedButKeptMb = -1, undoMb = -1, enterToTyped = -1, cpu = -1;
 };
 
-OpenRun openInFreshProcess(const QString &path)
+OpenRun openInFreshProcess(const QString &path, bool wrapped)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-once"), path});
+    QStringList arguments{QStringLiteral("--open-once"), path};
+    if (!wrapped)
+        arguments << QStringLiteral("--unwrapped");
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(180000);
     OpenRun r;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         if (!line.startsWith("open: "))
             continue;
         const QList<QByteArray> f = line.mid(6).split(' ');
-        if (f.size() == 8)
-            r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(),
-                 f[4].toDouble(), f[5].toDouble(), f[6].toDouble(), f[7].toDouble()};
+        if (f.size() == 10)
+            r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
+                 f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), f[8].toDouble(), f[9].toDouble()};
     }
     return r;
 }
@@ -351,21 +383,15 @@ double plainReadWrite(const QString &path, const QString &target)
     return write < 0 ? -1 : now() - t0;
 }
 
-void benchOpen(int runs)
+// The figures of the runs with one setting of "Wrap Long Lines".
+struct OpenSeries
 {
-    const qsizetype size = 10 * 1024 * 1024;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ten.html"));
+    std::vector<double> copy, typed, idle, loaded, stall, cpu, growth, renderer, kept, undo;
+    void add(const OpenRun &r)
     {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(generatedPage(size, false));
-    }
-    const QString target = dir.filePath(QStringLiteral("plain.tsd"));
-    std::vector<double> copy, idle, loaded, stall, growth, renderer, plain, kept, undo;
-    for (int i = 0; i < runs; ++i) {
-        const OpenRun r = openInFreshProcess(path);
+        cpu.push_back(r.cpu);
         copy.push_back(r.enterToCopy);
+        typed.push_back(r.enterToTyped);
         idle.push_back(r.enterToIdle);
         loaded.push_back(r.enterToLoaded);
         stall.push_back(r.stall);
@@ -373,31 +399,92 @@ void benchOpen(int runs)
         renderer.push_back(r.rendererMb);
         kept.push_back(r.freedButKeptMb);
         undo.push_back(r.undoMb);
-        plain.push_back(plainReadWrite(path, target));
-        std::printf("  run %d: Enter to preview copy %.3f s, to idle main thread %.3f s, preview loaded %.3f s, "
-                    "main thread awake until then %.0f ms, main process +%.1f MB, renderer %.0f MB\n",
-                    i + 1, r.enterToCopy, r.enterToIdle, r.enterToLoaded, r.stall * 1e3, r.growthMb, r.rendererMb);
-        std::fflush(stdout);
     }
-    std::printf("Open, a %.0f MB page through the file dialog, each in a fresh process, median of %d:\n",
-                size / 1048576.0, runs);
-    std::printf("  Enter to preview copy written   %7.3f s    baseline: plain read + write of the bytes %.3f s\n",
-                median(copy), median(plain));
-    std::printf("  Enter to idle main thread       %7.3f s    (target: at most 0.5 s; idle: no work of 2 ms or more "
-                "until the preview has loaded)\n",
-                median(idle));
-    const auto late = std::count_if(loaded.begin(), loaded.end(), [](double t) { return t < 0; });
-    if (late == 0)
-        std::printf("  Enter to preview loaded         %7.3f s", median(loaded));
-    else
-        std::printf("  Enter to preview loaded         not within %d s in %lld of %d runs", kLoadWaitMs / 1000,
-                    static_cast<long long>(late), runs);
-    std::printf("    main thread awake meanwhile: %.0f ms\n", median(stall) * 1e3);
-    std::printf("  main process growth             %7.1f MB   baseline: page size %.0f MB (target: at most 3x = %.0f MB)\n",
-                median(growth), size / 1048576.0, 3 * size / 1048576.0);
-    std::printf("    of which freed but kept by the allocator %.1f MB, the page kept for Undo %.1f MB\n", median(kept),
-                median(undo));
-    std::printf("  renderer process (apart)        %7.0f MB\n", median(renderer));
+};
+
+void printRange(const char *what, const std::vector<double> &v, double scale, const char *unit, const char *note)
+{
+    std::vector<double> seen(v);
+    seen.erase(std::remove_if(seen.begin(), seen.end(), [](double x) { return x < 0; }), seen.end());
+    if (seen.empty()) {
+        std::printf("  %-32s %9s      %s\n", what, "-", note);
+        return;
+    }
+    std::printf("  %-32s %7.3f %-4s (%.3f to %.3f)   %s\n", what, median(seen) * scale, unit,
+                *std::min_element(seen.begin(), seen.end()) * scale,
+                *std::max_element(seen.begin(), seen.end()) * scale, note);
+}
+
+// The page opened with long lines wrapped (the default) and unwrapped, in
+// turn, each in a fresh process; a plain read and write of its bytes in the
+// same turn is the baseline of the times, and a page of two lines opened the
+// same way (the dialog, the preview's new page) the baseline of the growth.
+void benchOpen(int runs)
+{
+    const qsizetype size = 10 * 1024 * 1024;
+    const double sizeMb = size / 1048576.0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ten.html"));
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(generatedPage(size, false));
+    }
+    const QString tiny = dir.filePath(QStringLiteral("tiny.html"));
+    {
+        QFile f(tiny);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("<html>\r\n<p>A small page</p>\r\n");
+    }
+    const QString target = dir.filePath(QStringLiteral("plain.tsd"));
+    OpenSeries series[2]; // unwrapped, wrapped
+    std::vector<double> plain, tinyGrowth;
+    for (int i = 0; i < runs; ++i) {
+        for (const bool wrapped : {true, false}) {
+            const OpenRun r = openInFreshProcess(path, wrapped);
+            series[wrapped].add(r);
+            std::printf("  run %d, %s: Enter to preview copy %.3f s, key typed in the copy %.3f s, to idle main "
+                        "thread %.3f s, preview loaded %.3f s, main thread awake until then %.0f ms, main process "
+                        "+%.1f MB, renderer %.0f MB\n",
+                        i + 1, wrapped ? "wrapped" : "unwrapped", r.enterToCopy, r.enterToTyped, r.enterToIdle,
+                        r.enterToLoaded, r.stall * 1e3, r.growthMb, r.rendererMb);
+            std::fflush(stdout);
+        }
+        plain.push_back(plainReadWrite(path, target));
+        tinyGrowth.push_back(openInFreshProcess(tiny, true).growthMb);
+    }
+    std::printf("Open, a %.0f MB page through the file dialog, default settings, each in a fresh process, median "
+                "(range) of %d:\n",
+                sizeMb, runs);
+    printRange("baseline: plain read + write", plain, 1, "s", "");
+    printRange("baseline: growth, small page", tinyGrowth, 1, "MB", "the dialog and the preview's new page");
+    for (const bool wrapped : {true, false}) {
+        const OpenSeries &s = series[wrapped];
+        std::printf(" Wrap Long Lines %s:\n", wrapped ? "on (the default)" : "off");
+        printRange("Enter to preview copy written", s.copy, 1, "s", "");
+        printRange("Enter to a typed key in the copy", s.typed, 1, "s",
+                   "target: at most 0.5 s (the key is typed as the page comes in)");
+        printRange("Enter to idle main thread", s.idle, 1, "s",
+                   "idle: no work of 2 ms or more until the preview has loaded");
+        const auto late = std::count_if(s.loaded.begin(), s.loaded.end(), [](double t) { return t < 0; });
+        if (late == 0)
+            printRange("Enter to preview loaded", s.loaded, 1, "s", "");
+        else
+            std::printf("  %-32s not within %d s in %lld of %d runs\n", "Enter to preview loaded", kLoadWaitMs / 1000,
+                        static_cast<long long>(late), runs);
+        printRange("main thread awake meanwhile", s.stall, 1e3, "ms", "");
+        printRange("main thread processor time", s.cpu, 1, "s", "from Enter on, wrapping out of view included");
+        char note[128];
+        std::snprintf(note, sizeof note, "target: at most 2 x page + 10 MB = %.0f MB", 2 * sizeMb + 10);
+        printRange("main process growth", s.growth, 1, "MB", "");
+        std::vector<double> aboveSmall;
+        for (size_t i = 0; i < s.growth.size() && i < tinyGrowth.size(); ++i)
+            aboveSmall.push_back(s.growth[i] < 0 || tinyGrowth[i] < 0 ? -1 : s.growth[i] - tinyGrowth[i]);
+        printRange("  above the small page's", aboveSmall, 1, "MB", note);
+        printRange("  freed but kept by the allocator", s.kept, 1, "MB", "");
+        printRange("  the page kept for Undo", s.undo, 1, "MB", "");
+        printRange("renderer process (apart)", s.renderer, 1, "MB", "");
+    }
     std::fflush(stdout);
 }
 
@@ -575,8 +662,8 @@ int main(int argc, char **argv)
         else
             parts << arg;
     }
-    if (parts.size() == 2 && parts[0] == QLatin1String("--open-once"))
-        return openOnceInThisProcess(parts[1]);
+    if (parts.size() >= 2 && parts[0] == QLatin1String("--open-once"))
+        return openOnceInThisProcess(parts[1], !parts.contains(QLatin1String("--unwrapped")));
     if (parts.isEmpty())
         parts = {QStringLiteral("open"), QStringLiteral("typing"), QStringLiteral("oneline")};
     if (parts.contains(QLatin1String("open")))

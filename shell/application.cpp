@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 static void initResources()
@@ -65,6 +66,11 @@ bool asksForTextOnly(int argc, char *argv[])
 
 void prepareEnvironment()
 {
+    // Blocks of a megabyte and more (a page read whole, the editor's buffers
+    // for it) come from the system and go back to it when freed. Left to
+    // itself the allocator raises that limit after the first such block is
+    // freed and then keeps the freed megabytes of every page opened.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // The browser's sandbox refuses to run as root; a desktop editor run by
     // root (as on a fresh machine) still has to show its pages.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QMenu>
+#include <utility>
 
 namespace {
 // The editor component's own accessibility support converts the caret's
@@ -59,6 +60,12 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     setMarginLineNumbers(0, true);
     updateMarginWidth();
     setWrapMode(QsciScintilla::WrapNone);
+    // The editor shows no notes under its lines. With notes shown (the
+    // wrapper's default) the component lays out every line of a text it
+    // takes in, to learn its height, before it returns: seconds for a big
+    // page with long lines wrapped. Without them only the lines in view are
+    // wrapped at once, and the rest when the program is idle.
+    setAnnotationDisplay(QsciScintilla::AnnotationHidden);
     // The component lays a changed line out anew from its start at every
     // keystroke, measuring each piece of text between two changes of colour.
     // A minified page is one line of megabytes; with room for many pieces
@@ -92,15 +99,28 @@ SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
     // counting every character from the start of the text: tens of
     // milliseconds per keystroke on a large page. Only the notices that come
     // before a change are asked for; they announce the same changes.
-    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char *, int length) {
-        if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && length > 0)
-            onTextChanged(position);
-    });
+    // The marks on the steps that replaced the whole page are told of when
+    // undone or redone.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int token, int) {
+                if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && length > 0)
+                    onTextChanged(position);
+                else if (type & SC_MOD_CONTAINER)
+                    m_markCrossed = token;
+            });
 }
 
 void SourceEditor::onTextChanged(qsizetype position)
 {
+    // A change of its own ends what could be redone.
+    if (!m_inHistory && !m_undoneSteps.isEmpty()) {
+        for (const std::optional<int> &mark : std::as_const(m_undoneSteps)) {
+            if (mark)
+                m_replacements.remove(*mark);
+        }
+        m_undoneSteps.clear();
+    }
     emit aboutToChange(position);
     // The change is announced before it is made: tell of it once it is
     // done, at the end of the operation or key press, or else (the editor's
@@ -166,14 +186,57 @@ void SourceEditor::undo()
 {
     ChangeScope scope(this);
     closeUndoGroup();
+    if (!send(SCI_CANUNDO))
+        return;
+    m_inHistory = true;
+    m_markCrossed.reset();
     QsciScintilla::undo();
+    const std::optional<int> mark = std::exchange(m_markCrossed, std::nullopt);
+    // The step is undone whole before the text it replaced the page with is
+    // cut off: the history may not be changed while it is being replayed.
+    if (mark)
+        onMarkCrossed(*mark, true);
+    m_undoneSteps.append(mark);
+    m_inHistory = false;
 }
 
 void SourceEditor::redo()
 {
     ChangeScope scope(this);
     closeUndoGroup();
+    if (!send(SCI_CANREDO))
+        return;
+    m_inHistory = true;
+    // The text goes back first, so that the step finds the page as it was.
+    if (!m_undoneSteps.isEmpty()) {
+        if (const std::optional<int> mark = m_undoneSteps.takeLast())
+            onMarkCrossed(*mark, false);
+    }
     QsciScintilla::redo();
+    m_markCrossed.reset();
+    m_inHistory = false;
+}
+
+void SourceEditor::onMarkCrossed(int mark, bool undoing)
+{
+    const auto found = m_replacements.find(mark);
+    if (found == m_replacements.end())
+        return;
+    Replacement &replacement = found.value();
+    send(SCI_SETUNDOCOLLECTION, 0);
+    if (undoing) {
+        // The former page is back, and the text that replaced it follows it.
+        const qsizetype from = sourceSize() - replacement.length;
+        replacement.undone = QByteArray(rangeData(from, replacement.length), replacement.length);
+        send(SCI_DELETERANGE, static_cast<unsigned long>(from), static_cast<long>(replacement.length));
+    } else {
+        makeRoom(replacement.undone.size());
+        if (!replacement.undone.isEmpty())
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(replacement.undone.size()),
+                          replacement.undone.constData());
+        replacement.undone = QByteArray();
+    }
+    send(SCI_SETUNDOCOLLECTION, 1);
 }
 
 void SourceEditor::selectWholeText()
@@ -322,14 +385,29 @@ void SourceEditor::SetSourceBytes(const QByteArray &utf8)
         // question, and Undo is how the user gets the former page back. What
         // the same command writes next (New's "<html>") joins it.
         closeUndoGroup();
-        groupUndoUntilIdle();
-        send(SCI_CLEARALL);
-        makeRoom(utf8.size());
-        if (!utf8.isEmpty())
-            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+        replaceWholeText(utf8);
     }
     caretToStart();
     emit sourceReplaced();
+}
+
+void SourceEditor::replaceWholeText(const QByteArray &utf8)
+{
+    const qsizetype former = sourceSize();
+    // The new text goes in after the former page, unrecorded; then the
+    // former page is taken away in a recorded step that carries the mark.
+    makeRoom(utf8.size());
+    if (!utf8.isEmpty()) {
+        send(SCI_SETUNDOCOLLECTION, 0);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+        send(SCI_SETUNDOCOLLECTION, 1);
+    }
+    groupUndoUntilIdle();
+    const int mark = m_nextMark++;
+    m_replacements.insert(mark, Replacement{utf8.size(), QByteArray()});
+    send(SCI_ADDUNDOACTION, static_cast<unsigned long>(mark), 0); // never joined to another step
+    if (former > 0)
+        send(SCI_DELETERANGE, 0, static_cast<long>(former));
 }
 
 void SourceEditor::SetSourceText(const QString &text)

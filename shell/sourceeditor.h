@@ -2,7 +2,10 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class QMenu;
 
@@ -135,6 +138,27 @@ private:
     // Makes room in the editor's buffer for that many more bytes and then some.
     void makeRoom(qsizetype bytes);
     qsizetype bytePosition(qsizetype characterOffset) const;
+
+    // A whole text that replaced the page is not kept by the editor's
+    // history (a copy of every page opened, for as long as the program
+    // runs): it goes in unrecorded, and the recorded step that takes the
+    // former page away carries a mark. Undoing that step leaves the former
+    // page followed by the new text, which is then cut off and kept here
+    // until it is redone or can no longer be.
+    struct Replacement
+    {
+        qsizetype length = 0; // of the text that came in
+        QByteArray undone;    // that text, once the replacement was undone
+    };
+    void replaceWholeText(const QByteArray &utf8);
+    void onMarkCrossed(int mark, bool undoing);
+    // The marks of the steps undone one by one since the last change, most
+    // recent last; none for a step without a replacement.
+    QList<std::optional<int>> m_undoneSteps;
+    QHash<int, Replacement> m_replacements;
+    int m_nextMark = 1;
+    std::optional<int> m_markCrossed;
+    bool m_inHistory = false;
 
     int m_scopeDepth = 0;
     bool m_changedInScope = false;

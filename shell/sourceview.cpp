@@ -37,6 +37,12 @@ const QColor &SourceView::caretLineColour()
 void SourceView::wrapLongLines(bool wrap)
 {
     m_editor->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    // The wrapper keeps the layout of every line it wrapped for as long as
+    // the text lives: ten times the page's size in memory, and the whole
+    // set checked again at every keystroke. The lines of a few screens are
+    // kept instead; a line scrolled into view again is laid out anew, in
+    // well under a millisecond.
+    m_editor->send(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     // A wrapped line continues under its own start, so that it reads as
     // one line.
     m_editor->setWrapIndentMode(QsciScintilla::WrapIndentSame);

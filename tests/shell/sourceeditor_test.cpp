@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <malloc.h>
 
 using namespace TestSupport;
 
@@ -150,6 +151,73 @@ private slots:
         m_editor->undo();
         QCOMPARE(m_editor->text(), QStringLiteral("<html>my page"));
         QTRY_COMPARE(previewCopy(), QByteArray("<html>my page\r\n"));
+    }
+
+    // Undo takes a replaced page back through typing done since, Redo goes
+    // forward again, byte for byte, however often; a change after an Undo
+    // ends what can be redone.
+    void undoAndRedoAcrossReplacedPages()
+    {
+        QByteArray opened;
+        for (int n = 0; opened.size() < 200000; ++n)
+            opened += "<p>Line " + QByteArray::number(n) + " of the opened page</p>\r\n";
+        m_editor->SetSourceText(QStringLiteral("<html>mine"));
+        m_editor->setFocus();
+        QTest::keyClick(m_editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_editor, "!");
+        m_editor->SetSourceBytes(opened);
+        QTest::keyClick(m_editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_editor, "x");
+        m_editor->SetSourceText(QStringLiteral("<html>third"));
+        const QList<QByteArray> states = {"<html>mine", "<html>mine!", opened, opened + "x", "<html>third"};
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = states.size() - 2; i >= 0; --i) {
+                m_editor->undo();
+                QCOMPARE(m_editor->sourceBytes(), states[i]);
+                QTRY_COMPARE(previewCopy(), states[i] + "\r\n");
+            }
+            for (qsizetype i = 1; i < states.size(); ++i) {
+                m_editor->redo();
+                QCOMPARE(m_editor->sourceBytes(), states[i]);
+                QTRY_COMPARE(previewCopy(), states[i] + "\r\n");
+            }
+        }
+        m_editor->undo();
+        m_editor->undo();
+        QCOMPARE(m_editor->sourceBytes(), opened);
+        m_editor->setFocus();
+        QTest::keyClicks(m_editor, "y");
+        const QByteArray typed = m_editor->sourceBytes();
+        m_editor->redo();
+        QCOMPARE(m_editor->sourceBytes(), typed);
+        m_editor->undo();
+        m_editor->undo();
+        QCOMPARE(m_editor->sourceBytes(), QByteArray("<html>mine!"));
+    }
+
+    // A page that comes in is held as its text and its colours, not a third
+    // time by the editor's history.
+    void replacedPageIsHeldOnce()
+    {
+        QByteArray page;
+        for (int n = 0; page.size() < 8 * 1024 * 1024; ++n)
+            page += "<p align = 'left'><font size = '3'>Paragraph " + QByteArray::number(n)
+                  + " with <b>bold</b> and <a href = 'page.html'>a link</a>.</font></p>\r\n";
+        m_editor->SetSourceText(QStringLiteral("<html>"));
+        const auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return double(m.uordblks + m.hblkhd);
+        };
+        const double before = inUse();
+        m_editor->SetSourceBytes(page);
+        const double grown = inUse() - before;
+        QVERIFY2(grown < 2.5 * page.size(), qPrintable(QStringLiteral("%1 MB for a page of %2 MB")
+                                                            .arg(grown / 1048576.0)
+                                                            .arg(page.size() / 1048576.0)));
+        m_editor->undo();
+        QCOMPARE(m_editor->sourceBytes(), QByteArray("<html>"));
+        m_editor->redo();
+        QCOMPARE(m_editor->sourceBytes(), page);
     }
 
     void emptyTextWritesJustCrLf()

@@ -274,6 +274,65 @@ private slots:
         QCOMPARE(m_editor->wrapMode(), QsciScintilla::WrapWord);
     }
 
+    // A big page opened with long lines wrapped (the default): the page
+    // comes in with none of its lines laid out, those in view are wrapped
+    // when drawn, and it takes keys at once; the rest are wrapped afterwards
+    // while the program is idle. The entry still turns wrapping off and on,
+    // and neither the text nor the file changes but by the key typed.
+    void bigPageWrapsWhereShown()
+    {
+        QVERIFY(CommandMap::isOn(QStringLiteral("mnuwrap")));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Every line but the first and the last is wider than the editor.
+        const QByteArray words = QByteArray("<p>some words that wrap</p> ").repeated(20);
+        QByteArray page = "<html>\r\n";
+        for (int i = 0; i < 4000; ++i)
+            page += words + QByteArray::number(i) + "\r\n";
+        page += "</html>";
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("big.html"));
+        QVERIFY(writeFile(file, page));
+
+        ModalAnswers answers({chooseFile(file)});
+        trigger(QStringLiteral("mnuopen"));
+        QVERIFY(answers.allAnswered());
+        const long last = sci(m_editor, QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+        QCOMPARE(last, 4001L);
+        // A fully wrapped page has two or more display lines for each of
+        // the long lines: right after the Open it has not been laid out.
+        const long allWrapped = 1 + 2 * (last - 1);
+        const auto shownLineOf = [this](long line) {
+            return sci(m_editor, QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
+        };
+        QVERIFY2(shownLineOf(last) < allWrapped, qPrintable(QString::number(shownLineOf(last))));
+
+        // Drawn, the lines in view are wrapped.
+        m_editor->viewport()->grab();
+        QVERIFY2(shownLineOf(2) >= 3, qPrintable(QString::number(shownLineOf(2))));
+
+        // A key at the end of the page goes in at once.
+        m_editor->setFocus();
+        QTest::keyClick(m_editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_editor, QStringLiteral("x"));
+        QCOMPARE(m_editor->sourceBytes(), page + "x");
+        QCOMPARE(previewCopy(), page + "x\r\n");
+        QCOMPARE(fileBytes(file), page);
+
+        // The rest is wrapped while the program waits for input.
+        QTRY_VERIFY_WITH_TIMEOUT(shownLineOf(last) >= allWrapped, 120000);
+
+        trigger(QStringLiteral("mnuwrap"));
+        QCOMPARE(m_editor->wrapMode(), QsciScintilla::WrapNone);
+        QTRY_COMPARE_WITH_TIMEOUT(shownLineOf(last), last, 60000);
+        trigger(QStringLiteral("mnuwrap"));
+        QCOMPARE(m_editor->wrapMode(), QsciScintilla::WrapWord);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLineOf(last) >= allWrapped, 120000);
+        QCOMPARE(m_editor->sourceBytes(), page + "x");
+        // The layouts of the lines of a few screens are kept, not those of
+        // every line wrapped.
+        QCOMPARE(sci(m_editor, QsciScintillaBase::SCI_GETLAYOUTCACHE), long(QsciScintillaBase::SC_CACHE_PAGE));
+    }
+
     // Unwrapped, the scroll range reaches the end of the longest line in
     // view, and shrinks when the long lines are gone.
     void scrollRangeFollowsTheText()
