@@ -4,6 +4,8 @@
 // what the check of that page costs its worker, beside a plain parse of the
 // same page by HTML Tidy in the same run.
 #include "app/features.h"
+#include "benchkit.h"
+#include "tidyparse.h"
 #include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "shell/pagecheck.h"
@@ -13,8 +15,6 @@
 #include "tests/support/fixture.h"
 
 #include <benchmark/benchmark.h>
-#include <tidy/tidy.h>
-#include <tidy/tidybuffio.h>
 
 #include <QAction>
 #include <QApplication>
@@ -188,26 +188,11 @@ void BM_NestedResultApplied(benchmark::State &state)
     state.counters["longest_stall_ms"] = double(longest) / 1e6;
 }
 
-Bool TIDY_CALL ignoreMessage(TidyMessage)
-{
-    return no;
-}
-
 // The baseline: Tidy parses the page with its messages dropped.
 void BM_NestedTidyParse(benchmark::State &state)
 {
-    for (auto _ : state) {
-        TidyDoc doc = tidyCreate();
-        tidySetMessageCallback(doc, ignoreMessage);
-        tidyOptSetBool(doc, TidyQuiet, yes);
-        tidySetInCharEncoding(doc, "utf8");
-        TidyBuffer buffer;
-        tidyBufInit(&buffer);
-        tidyBufAttach(&buffer, reinterpret_cast<byte *>(const_cast<char *>(page().constData())), uint(page().size()));
-        benchmark::DoNotOptimize(tidyParseBuffer(doc, &buffer));
-        tidyBufDetach(&buffer);
-        tidyRelease(doc);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BenchKit::plainTidyParse(page()));
 }
 
 // The worker's check of the same page.
@@ -238,10 +223,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Session session;
     g_session = &session;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchKit::runBenchmarks(argc, argv);
 }

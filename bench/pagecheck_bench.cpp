@@ -4,6 +4,7 @@
 // is its cost; the larger pages show where a check would pass a second,
 // which sets PageCheck::kMaxCheckedBytes, and the tangled page shows that a
 // page full of tags left open stays within the check's budget.
+#include "tidyparse.h"
 #include "shell/pagecheck.h"
 #include "snippets/linkmarkup.h"
 #include "snippets/listmarkup.h"
@@ -13,8 +14,6 @@
 #include "wizard/pagemarkup.h"
 
 #include <benchmark/benchmark.h>
-#include <tidy/tidy.h>
-#include <tidy/tidybuffio.h>
 
 #include <map>
 
@@ -93,28 +92,12 @@ const QByteArray &cached(qsizetype bytes, QByteArray (*make)(qsizetype))
     return it->second;
 }
 
-Bool TIDY_CALL ignoreMessage(TidyMessage)
-{
-    return no;
-}
-
-// The baseline: Tidy parses the text with its messages handed to a callback
-// that drops them, and nothing more.
+// The baseline.
 void BM_TidyParse(benchmark::State &state)
 {
     const QByteArray &page = cached(state.range(0), programPage);
-    for (auto _ : state) {
-        TidyDoc doc = tidyCreate();
-        tidySetMessageCallback(doc, ignoreMessage);
-        tidyOptSetBool(doc, TidyQuiet, yes);
-        tidySetInCharEncoding(doc, "utf8");
-        TidyBuffer buffer;
-        tidyBufInit(&buffer);
-        tidyBufAttach(&buffer, reinterpret_cast<byte *>(const_cast<char *>(page.constData())), uint(page.size()));
-        benchmark::DoNotOptimize(tidyParseBuffer(doc, &buffer));
-        tidyBufDetach(&buffer);
-        tidyRelease(doc);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BenchKit::plainTidyParse(page));
     state.SetBytesProcessed(state.iterations() * page.size());
 }
 
