@@ -291,6 +291,9 @@ private slots:
         QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
         if (how == QLatin1String("link")) {
             showSource(QStringLiteral("<html><p><a id = 'go' href = '%1'>go</a></p></html>").arg(elsewhere.toString()));
+            // The text set there has an update of its own coming once the
+            // pause is over; a click before it would be lost to its reload.
+            QVERIFY(waitFor([&] { return finishes.count() >= 2 && !m_preview->place()->isHolding(); }, 20000));
             finishes.clear();
             m_preview->page()->runJavaScript(QStringLiteral("document.getElementById('go').click()"));
         } else {

@@ -111,13 +111,13 @@ bool plantLink(const QString &target, const QString &at)
     return ::symlink(path8(target).constData(), path8(at).constData()) == 0;
 }
 
-// What a planting spec of a test's table stands for, below `folder`:
+// What a planting of a test's table stands for, below `folder`:
 // "link:NAME>TARGET" (TARGET relative to `outside`), "folder:NAME",
 // "file:NAME>CONTENT".
-Plant plantFrom(const QString &spec, const QString &folder, const QString &outside)
+Plant plantFrom(const QString &planting, const QString &folder, const QString &outside)
 {
-    const QString kind = spec.section(QLatin1Char(':'), 0, 0);
-    const QString rest = spec.section(QLatin1Char(':'), 1);
+    const QString kind = planting.section(QLatin1Char(':'), 0, 0);
+    const QString rest = planting.section(QLatin1Char(':'), 1);
     const QString name = rest.section(QLatin1Char('>'), 0, 0);
     const QString value = rest.section(QLatin1Char('>'), 1);
     const QByteArray at = path8(folder + QLatin1Char('/') + name);
@@ -459,8 +459,8 @@ private slots:
         QTemporaryDir home;
         QVERIFY(::chmod(path8(home.path()).constData(), 01777) == 0);
         QList<Plant> plants;
-        for (const QString &spec : planted)
-            plants << plantFrom(spec, home.path(), mine.path());
+        for (const QString &planting : planted)
+            plants << plantFrom(planting, home.path(), mine.path());
         QVERIFY(plantAsOtherUser(plants));
         const QStringList inRootOnly = folderEntries(rootOnly + QStringLiteral("/config/Quorvel"));
         qputenv("HOME", home.path().toUtf8());
@@ -525,8 +525,8 @@ private slots:
         if (otherCopy)
             QVERIFY(other.tryLock(0));
         QList<Plant> plants;
-        for (const QString &spec : planted)
-            plants << plantFrom(spec, m_folder->path(), m_outside.path());
+        for (const QString &planting : planted)
+            plants << plantFrom(planting, m_folder->path(), m_outside.path());
         QVERIFY(plantAsOtherUser(plants));
         const QStringList before = folderEntries(m_folder->path());
         ProgramFolder::init();
