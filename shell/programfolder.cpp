@@ -94,20 +94,6 @@ QString relocatedNotice(Risk risk, const QString &program, const QString &fallba
         .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(fallback));
 }
 
-// A numbered folder this run may use: a real folder of this user's that
-// nobody else may change, made when it is missing and `make` is set. A link
-// or anything else at its name is passed over, never followed.
-bool usableNumberedFolder(const QString &path, bool make)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (::lstat(name.constData(), &st) != 0) {
-        if (errno != ENOENT || !make || ::mkdir(name.constData(), 0700) != 0 || ::lstat(name.constData(), &st) != 0)
-            return false;
-    }
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & (S_IWGRP | S_IWOTH));
-}
-
 // What stands where a file of the program's own (or a numbered folder)
 // goes when it is not the program's: "a link", "a file of another user"...;
 // empty when nothing stands there or it is the program's own.
@@ -125,6 +111,19 @@ QString notOursAt(const QString &path, bool folder)
     if (folder && (st.st_mode & (S_IWGRP | S_IWOTH)))
         return QStringLiteral("a folder that other users may change");
     return QString();
+}
+
+// A numbered folder this run may use: a real folder of this user's that
+// nobody else may change, made when it is missing and `make` is set. A link
+// or anything else at its name is passed over, never followed.
+bool usableNumberedFolder(const QString &path, bool make)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0
+        && (errno != ENOENT || !make || ::mkdir(name.constData(), 0700) != 0 || ::lstat(name.constData(), &st) != 0))
+        return false;
+    return notOursAt(path, true).isEmpty();
 }
 
 // What the way to a folder of the program's own files holds, looked at
