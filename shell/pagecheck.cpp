@@ -2,6 +2,7 @@
 
 #include "shell/pagescan.h"
 #include "shell/plainwords.h"
+#include "wizard/pagemarkup.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
@@ -895,13 +896,18 @@ private:
 
     // The Home Page Wizard writes its copyright line in fine print, as an
     // <h6> behind a spacer, after the page's <h1>: the same order on every
-    // wizard page, which the user cannot change from the wizard.
+    // wizard page, which the user cannot change from the wizard. Its
+    // template, split where the text goes, tells it.
     bool isWizardFinePrint(const Token &heading) const
     {
-        constexpr QByteArrayView before = "<p>&nbsp;</p>";
-        return heading.name == "h6" && heading.offset >= before.size()
-               && m_s.sliced(heading.offset - before.size(), before.size()) == before
-               && m_s.sliced(heading.end()).startsWith("<p>");
+        static const std::pair<QByteArray, QByteArray> around = [] {
+            const QByteArray marked = PageMarkup::copyright(QStringLiteral("\x01"))->toUtf8();
+            const qsizetype at = marked.indexOf('\x01');
+            return std::pair{marked.left(at), marked.mid(at + 1)};
+        }();
+        const qsizetype tagAt = around.first.indexOf("<" + heading.name);
+        return heading.name == "h6" && tagAt >= 0 && heading.offset >= tagAt
+               && m_s.sliced(heading.offset - tagAt).startsWith(around.first);
     }
 
     // --- WCAG 1.4.3 Contrast (Minimum) ------------------------------------
