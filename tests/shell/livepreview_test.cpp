@@ -254,9 +254,11 @@ private slots:
                                      [](QDialog *) { return true; }});
         m_editor->setFocus();
         m_editor->setCaretSelection(m_editor->sourceSize(), 0);
+        // Watched from before the change: the load may end in the same turn
+        // of the event loop that closes the answered dialog.
+        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
         m_editor->InsertAtCaret(QStringLiteral("<script>alert('typed')</script>"));
         QVERIFY(waitFor([&] { return answers.seen().size() == 1 && !scriptDialog(); }, 20000));
-        QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
         QVERIFY(waitFor([&] { return finishes.count() == 1; }, 20000));
         typeInEditor(QStringLiteral("<p>more</p>"));
         QVERIFY(waitFor([&] { return answers.seen().size() == 2 && !scriptDialog(); }, 20000));
