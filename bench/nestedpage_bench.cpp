@@ -8,7 +8,7 @@
 #include "tidyparse.h"
 #include "shell/application.h"
 #include "shell/mainwindow.h"
-#include "shell/pagecheck.h"
+#include "pagecheck/pagecheck.h"
 #include "shell/pagechecker.h"
 #include "shell/pagecheckpanel.h"
 #include "shell/sourceeditor.h"

@@ -5,13 +5,13 @@
 // which sets PageCheck::kMaxCheckedBytes, and the tangled page shows that a
 // page full of tags left open stays within the check's budget.
 #include "tidyparse.h"
-#include "shell/pagecheck.h"
-#include "snippets/linkmarkup.h"
-#include "snippets/listmarkup.h"
-#include "snippets/pageattributes.h"
-#include "snippets/tablemarkup.h"
-#include "snippets/textblock.h"
-#include "wizard/pagemarkup.h"
+#include "pagecheck/pagecheck.h"
+#include "markup/linkmarkup.h"
+#include "markup/listmarkup.h"
+#include "markup/pageattributes.h"
+#include "markup/tablemarkup.h"
+#include "markup/textblock.h"
+#include "markup/pagemarkup.h"
 
 #include <benchmark/benchmark.h>
 

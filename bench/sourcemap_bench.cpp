@@ -4,12 +4,12 @@
 // the same run.
 #include "benchkit.h"
 
-#include "shell/sourcemap.h"
-#include "snippets/linkmarkup.h"
-#include "snippets/listmarkup.h"
-#include "snippets/pageattributes.h"
-#include "snippets/tablemarkup.h"
-#include "snippets/textblock.h"
+#include "html/sourcemap.h"
+#include "markup/linkmarkup.h"
+#include "markup/listmarkup.h"
+#include "markup/pageattributes.h"
+#include "markup/tablemarkup.h"
+#include "markup/textblock.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>

@@ -3,8 +3,8 @@
 // checked, beside a plain memchr over the same bytes in the same run. The
 // scanner reads back up to Spelling::kLookBack bytes before the range to
 // learn where it starts, so the memchr is also run over those bytes.
-#include "shell/completion.h"
-#include "shell/spelling.h"
+#include "comforts/completion.h"
+#include "comforts/spelling.h"
 
 #include <benchmark/benchmark.h>
 

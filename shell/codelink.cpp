@@ -2,7 +2,7 @@
 
 #include "shell/preview.h"
 #include "shell/sourceeditor.h"
-#include "shell/sourcemap.h"
+#include "html/sourcemap.h"
 
 #include <QAction>
 #include <QChildEvent>

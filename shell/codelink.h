@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/sourcemap.h"
+#include "html/sourcemap.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "shell/editorcompletion.h"
 
-#include "shell/htmlscan.h"
+#include "html/htmlscan.h"
 #include "shell/sourceeditor.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/completion.h"
+#include "comforts/completion.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/pagecheck.h"
+#include "pagecheck/pagecheck.h"
 
 #include <QList>
 #include <QObject>

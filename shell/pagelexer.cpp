@@ -1,6 +1,6 @@
 #include "shell/pagelexer.h"
 
-#include "shell/htmlvocabulary.h"
+#include "html/htmlvocabulary.h"
 
 #include <QByteArray>
 #include <QFontDatabase>

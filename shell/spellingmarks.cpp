@@ -1,6 +1,6 @@
 #include "shell/spellingmarks.h"
 
-#include "shell/htmlscan.h"
+#include "html/htmlscan.h"
 #include "shell/sourceeditor.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/spelling.h"
+#include "comforts/spelling.h"
 
 #include <QObject>
 #include <QTimer>

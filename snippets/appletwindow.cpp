@@ -1,6 +1,6 @@
 #include "snippets/appletwindow.h"
 
-#include "snippets/codeblocks.h"
+#include "markup/codeblocks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "snippets/comboboxwindow.h"
 
-#include "snippets/formmarkup.h"
+#include "markup/formmarkup.h"
 #include "snippets/snippetkit.h"
 
 #include <QLabel>

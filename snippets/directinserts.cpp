@@ -52,17 +52,6 @@ void insertFixed(PageHost &host, const FixedInsert &insert)
 }
 } // namespace
 
-QString metaTagsSnippet(const QString &description, const QString &keywords)
-{
-    return QStringLiteral("<meta name = 'description' content = '") + description +
-           QStringLiteral("'><meta name = 'keywords' content = '") + keywords + QStringLiteral("'>");
-}
-
-QString marqueeSnippet(const QString &text)
-{
-    return QStringLiteral("<p><marquee>") + text + QStringLiteral("</marquee></p>");
-}
-
 void metaTags(PageHost &host)
 {
     const QString description =

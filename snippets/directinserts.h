@@ -1,5 +1,6 @@
 #pragma once
 
+#include "markup/directmarkup.h"
 #include "shell/commandmap.h"
 
 #include <QString>
@@ -13,11 +14,6 @@ namespace DirectInserts {
 
 // Registers them under the names of their menu entries.
 void addCommands(CommandMap::Handlers &handlers);
-
-// The snippets written by the two prompting commands; the answers go in as
-// typed.
-QString metaTagsSnippet(const QString &description, const QString &keywords);
-QString marqueeSnippet(const QString &text);
 
 // Asks for a description and keywords and inserts the two meta tags.
 void metaTags(PageHost &host);

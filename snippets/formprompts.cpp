@@ -3,7 +3,7 @@
 #include "shell/menunames.h"
 #include "shell/pagehost.h"
 #include "shell/prompts.h"
-#include "snippets/formmarkup.h"
+#include "markup/formmarkup.h"
 
 namespace FormPrompts {
 

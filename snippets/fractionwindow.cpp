@@ -1,6 +1,6 @@
 #include "snippets/fractionwindow.h"
 
-#include "snippets/listmarkup.h"
+#include "markup/listmarkup.h"
 #include "snippets/snippetkit.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "snippets/imagebuttonwindow.h"
 
-#include "snippets/formmarkup.h"
+#include "markup/formmarkup.h"
 #include "snippets/imagefile.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "snippets/imagelinkwindow.h"
 
 #include "snippets/imagefile.h"
-#include "snippets/linkmarkup.h"
+#include "markup/linkmarkup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "shell/prompts.h"
 #include "snippets/imagefile.h"
-#include "snippets/linkmarkup.h"
+#include "markup/linkmarkup.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "snippets/linkwindow.h"
 
-#include "snippets/linkmarkup.h"
+#include "markup/linkmarkup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

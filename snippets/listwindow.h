@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/listmarkup.h"
+#include "markup/listmarkup.h"
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/pageattributes.h"
+#include "markup/pageattributes.h"
 #include "snippets/snippetwindow.h"
 
 class ImageOperations;

@@ -1,7 +1,7 @@
 #include "snippets/pushbuttonwindow.h"
 
 #include "shell/prompts.h"
-#include "snippets/formmarkup.h"
+#include "markup/formmarkup.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "snippets/scriptwindow.h"
 
-#include "snippets/codeblocks.h"
+#include "markup/codeblocks.h"
 #include "snippets/snippetkit.h"
 
 #include <QCheckBox>

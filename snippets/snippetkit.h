@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/alignment.h"
+#include "markup/alignment.h"
 
 #include <QGroupBox>
 #include <QString>

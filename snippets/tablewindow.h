@@ -2,7 +2,7 @@
 
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
-#include "snippets/tablemarkup.h"
+#include "markup/tablemarkup.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include "snippets/snippetkit.h"
 #include "snippets/snippetwindow.h"
-#include "snippets/textblock.h"
+#include "markup/textblock.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,7 +5,7 @@
 #include "shell/prompts.h"
 #include "snippets/snippetkit.h"
 #include "wizard/homepage.h"
-#include "wizard/pagemarkup.h"
+#include "markup/pagemarkup.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

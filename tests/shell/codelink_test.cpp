@@ -5,8 +5,8 @@
 // preview's context menu does the same, and "Show in Preview" on the
 // editor's context menu outlines the element the menu was opened on.
 #include "shell/codelink.h"
-#include "shell/sourcemap.h"
-#include "tests/shell/mappedpages.h"
+#include "html/sourcemap.h"
+#include "tests/support/mappedpages.h"
 #include "tests/support/pageserver.h"
 
 #include <Qsci/qsciscintillabase.h>

@@ -3,12 +3,12 @@
 // fixes (each one step of undo), the Edit menu entry that switches it off
 // and is remembered, a newer check winning over an older one, pages too
 // large to check, and the main window's layout while the panel is closed.
-#include "shell/pagecheck.h"
+#include "pagecheck/pagecheck.h"
 #include "shell/pagechecker.h"
 #include "shell/pagecheckpanel.h"
-#include "shell/plainwords.h"
+#include "pagecheck/plainwords.h"
 #include "tests/support/controls.h"
-#include "wizard/pagemarkup.h"
+#include "markup/pagemarkup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "tests/support/controls.h"
 #include "tests/support/pageserver.h"
 #include "tests/support/pictures.h"
-#include "wizard/pagemarkup.h"
+#include "markup/pagemarkup.h"
 
 #include <QDir>
 #include <QFileInfo>

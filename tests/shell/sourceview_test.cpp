@@ -4,16 +4,16 @@
 // horizontal scroll range that follows the text.
 #include "shell/commandmap.h"
 #include "shell/sourceview.h"
-#include "snippets/codeblocks.h"
-#include "snippets/directinserts.h"
-#include "snippets/formmarkup.h"
-#include "snippets/linkmarkup.h"
-#include "snippets/listmarkup.h"
-#include "snippets/pageattributes.h"
-#include "snippets/tablemarkup.h"
-#include "snippets/textblock.h"
+#include "markup/codeblocks.h"
+#include "markup/directmarkup.h"
+#include "markup/formmarkup.h"
+#include "markup/linkmarkup.h"
+#include "markup/listmarkup.h"
+#include "markup/pageattributes.h"
+#include "markup/tablemarkup.h"
+#include "markup/textblock.h"
 #include "tests/support/controls.h"
-#include "wizard/pagemarkup.h"
+#include "markup/pagemarkup.h"
 
 #include <Qsci/qscilexer.h>
 #include <QAction>

@@ -2,7 +2,7 @@
 // which lines, what the context menu offers for them, and the Edit menu's
 // entry that turns it on and off.
 #include "shell/spellingmarks.h"
-#include "tests/shell/testpages.h"
+#include "tests/support/testpages.h"
 #include "tests/support/controls.h"
 
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 // "Link Creator", "E-mail Link Creator", "Add Image Link", and the wizard's
 // twins of the first two.
 #include "snippets/imagefile.h"
-#include "snippets/linkmarkup.h"
+#include "markup/linkmarkup.h"
 #include "snippets/linkwindow.h"
 #include "tests/support/controls.h"
 #include "tests/support/pictures.h"

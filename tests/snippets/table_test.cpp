@@ -1,6 +1,6 @@
 // "Insert Table" and its two cell windows, "Add Text To Table" and "Table
 // Image Adder".
-#include "snippets/tablemarkup.h"
+#include "markup/tablemarkup.h"
 #include "snippets/tablewindow.h"
 #include "tests/support/controls.h"
 

@@ -1,6 +1,6 @@
 #include "shell/programfolder.h"
 #include "snippets/openblockflag.h"
-#include "snippets/textblock.h"
+#include "markup/textblock.h"
 #include "snippets/textblockwindow.h"
 #include "tests/support/controls.h"
 

@@ -1,0 +1,785 @@
+#include "html/sourcemap.h"
+
+#include <gumbo.h>
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool isElement(const GumboNode *node)
+{
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+bool startsWithNoCase(const char *at, const char *end, QByteArrayView word)
+{
+    if (end - at < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char c = at[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+bool endsTagName(char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '/' || c == '>';
+}
+
+// The parse, owned.
+struct Parse
+{
+    GumboOutput *output = nullptr;
+    explicit Parse(QByteArrayView bytes)
+        : output(gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), size_t(bytes.size())))
+    {
+    }
+    ~Parse() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+    Parse(const Parse &) = delete;
+    Parse &operator=(const Parse &) = delete;
+};
+
+// Where the parser's tree would differ from the browser's, the source is
+// changed, byte for byte in place so that every offset stays, and parsed
+// again; see findRewrites().
+struct Rewrites
+{
+    QByteArray bytes; // a copy of the page once something changes
+    qsizetype skip = 0; // where the page begins in the source
+    QHash<qsizetype, QString> names; // start tag offset -> the name as written
+    QList<std::pair<qsizetype, qsizetype>> blanked;
+    unsigned aliasesUsed = 0; // bit per alias whose end tags follow
+
+    bool inBlanked(qsizetype at) const
+    {
+        return std::any_of(blanked.begin(), blanked.end(),
+                           [at](const auto &r) { return at >= r.first && at < r.second; });
+    }
+    // The byte at a source offset, in the copy.
+    char &at(QByteArrayView page, qsizetype offset)
+    {
+        if (bytes.isNull())
+            bytes = page.toByteArray();
+        return bytes[offset - skip];
+    }
+    void write(QByteArrayView page, qsizetype offset, QByteArrayView text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            at(page, offset + i) = text[i];
+    }
+};
+
+// Names the parser and the browser treat apart, and a name of the same
+// length that the parser treats as the browser treats the first.
+// - <isindex> and <menuitem> were dropped from the language: the parser still
+//   makes a small form of the one and closes the other at once; the browser
+//   makes elements like any unknown ones.
+// - <command> the parser takes for an unknown element, the browser for an
+//   empty one, as <bgsound>.
+// - <dialog> the parser does not know; the browser closes an open paragraph
+//   for it, as for <header>.
+struct Alias
+{
+    const char *name;
+    const char *parsedAs;
+    bool endTags; // end tags are renamed too
+};
+constexpr Alias kAliases[] = {
+    {"isindex", "isinde_", true},
+    {"menuitem", "menuite_", true},
+    {"command", "bgsound", false},
+    {"dialog", "header", true},
+};
+
+bool isTextLike(const GumboNode *node)
+{
+    return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_COMMENT
+        || node->type == GUMBO_NODE_CDATA;
+}
+
+bool holdsRawText(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_PLAINTEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The elements an end tag without an open element of its name does not
+// reach past.
+bool isSpecial(const GumboNode *node)
+{
+    const GumboElement &e = node->v.element;
+    if (e.tag_namespace == GUMBO_NAMESPACE_MATHML)
+        return e.tag == GUMBO_TAG_MI || e.tag == GUMBO_TAG_MO || e.tag == GUMBO_TAG_MN || e.tag == GUMBO_TAG_MS
+            || e.tag == GUMBO_TAG_MTEXT || e.tag == GUMBO_TAG_ANNOTATION_XML;
+    if (e.tag_namespace == GUMBO_NAMESPACE_SVG)
+        return e.tag == GUMBO_TAG_FOREIGNOBJECT || e.tag == GUMBO_TAG_DESC || e.tag == GUMBO_TAG_TITLE;
+    switch (e.tag) {
+    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_APPLET: case GUMBO_TAG_AREA: case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE: case GUMBO_TAG_BASE: case GUMBO_TAG_BASEFONT: case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_BODY: case GUMBO_TAG_BR: case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_CAPTION: case GUMBO_TAG_CENTER: case GUMBO_TAG_COL: case GUMBO_TAG_COLGROUP:
+    case GUMBO_TAG_DD: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DIR: case GUMBO_TAG_DIV: case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT: case GUMBO_TAG_EMBED: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE: case GUMBO_TAG_FOOTER: case GUMBO_TAG_FORM: case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_FRAMESET: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_HEAD: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HR: case GUMBO_TAG_HTML: case GUMBO_TAG_IFRAME: case GUMBO_TAG_IMG: case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_KEYGEN: case GUMBO_TAG_LI: case GUMBO_TAG_LINK: case GUMBO_TAG_LISTING: case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MARQUEE: case GUMBO_TAG_MENU: case GUMBO_TAG_META: case GUMBO_TAG_NAV:
+    case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_OL: case GUMBO_TAG_P: case GUMBO_TAG_PARAM: case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_SECTION: case GUMBO_TAG_SELECT: case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_STYLE: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_TABLE: case GUMBO_TAG_TBODY: case GUMBO_TAG_TD:
+    case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TH:
+    case GUMBO_TAG_THEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_TR: case GUMBO_TAG_TRACK: case GUMBO_TAG_UL:
+    case GUMBO_TAG_WBR: case GUMBO_TAG_XMP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The name in a start or end tag as written; empty for anything else (the
+// parser's tag pieces are not always tags).
+QByteArrayView writtenName(GumboStringPiece tag)
+{
+    const char *at = tag.data;
+    const char *end = at + tag.length;
+    if (tag.length < 2 || *at != '<')
+        return {};
+    ++at;
+    if (*at == '/')
+        ++at;
+    const char *name = at;
+    while (at < end && !endsTagName(*at))
+        ++at;
+    return QByteArrayView(name, at - name);
+}
+
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && startsWithNoCase(a.data(), a.data() + a.size(), b.toByteArray().toLower());
+}
+
+// Finds the places where the parser's tree would part from the browser's
+// in one parse of the page and changes the page there; false when there are
+// none. base: where offset 0 of the source lies.
+// - A page that runs scripts reads what stands in <noscript> as plain text
+//   up to the next "</noscript"; the parser reads it as markup, and a tag in
+//   it may even end the head. That text becomes blanks.
+// - The names of kAliases.
+// - The parser closes the innermost unknown element at any unknown end tag,
+//   whatever its name; the browser closes the open element of that name, and
+//   ignores the tag when a special element comes first. Such a tag that the
+//   browser ignores becomes a comment ("<?...>").
+bool findRewrites(const GumboNode *document, const char *base, QByteArrayView page, Rewrites *rw)
+{
+    const char *end = page.data() + page.size();
+    bool changed = false;
+    // What the parser read as comments, raw text and start tags: an end tag
+    // there is none.
+    std::vector<std::pair<qsizetype, qsizetype>> covered;
+    const auto cover = [&](const GumboStringPiece &piece) {
+        if (piece.length > 0)
+            covered.emplace_back(piece.data - base, piece.data - base + qsizetype(piece.length));
+    };
+    const auto alias = [&](qsizetype at, qsizetype nameLength) {
+        for (size_t a = 0; a < std::size(kAliases); ++a) {
+            const QByteArrayView name(kAliases[a].name);
+            if (name.size() != nameLength || !startsWithNoCase(base + at + 1, end, name) || rw->names.contains(at))
+                continue;
+            rw->write(page, at + 1, kAliases[a].parsedAs);
+            rw->names.insert(at, QString::fromLatin1(kAliases[a].name));
+            if (kAliases[a].endTags)
+                rw->aliasesUsed |= 1u << a;
+            changed = true;
+        }
+    };
+    std::vector<const GumboNode *> todo;
+    for (unsigned i = 0; i < document->v.document.children.length; ++i)
+        todo.push_back(static_cast<const GumboNode *>(document->v.document.children.data[i]));
+    while (!todo.empty()) {
+        const GumboNode *node = todo.back();
+        todo.pop_back();
+        // Text in markup may run over tags the parser dropped; text in raw
+        // text elements is all text, and comments are all comment.
+        if (node->type == GUMBO_NODE_COMMENT || node->type == GUMBO_NODE_CDATA
+            || (isTextLike(node) && node->parent && isElement(node->parent) && holdsRawText(node->parent->v.element.tag)))
+            cover(node->v.text.original_text);
+        if (!isElement(node))
+            continue;
+        const GumboElement &e = node->v.element;
+        const bool own = e.original_tag.length > 0 && !(node->parse_flags & GUMBO_INSERTION_BY_PARSER);
+        const qsizetype at = own ? e.original_tag.data - base : -1;
+        if (own) {
+            cover(e.original_tag);
+            if (e.tag_namespace == GUMBO_NAMESPACE_HTML)
+                alias(at, writtenName(e.original_tag).size());
+        }
+        if (node->parse_flags & GUMBO_INSERTION_FROM_ISINDEX)
+            alias(e.start_pos.offset + rw->skip, 7);
+        // Between the head and the body the browser begins the body for a
+        // <command>: there it is read as "keygen", another empty element,
+        // which is not taken into the head.
+        const GumboNode *parent = node->parent;
+        if (e.tag == GUMBO_TAG_BGSOUND && own && parent && parent->type == GUMBO_NODE_ELEMENT
+            && parent->v.element.tag == GUMBO_TAG_HEAD && e.start_pos.offset > parent->v.element.end_pos.offset
+            && rw->names.value(at) == QLatin1String("command")) {
+            rw->write(page, at + 1, "keygen ");
+            changed = true;
+        }
+        if (e.tag == GUMBO_TAG_NOSCRIPT && own) {
+            const char *from = e.original_tag.data + e.original_tag.length;
+            const char *to = from;
+            while (to < end && !(startsWithNoCase(to, end, "</noscript") && (to + 10 == end || endsTagName(to[10]))))
+                ++to;
+            const bool marked = std::any_of(from, to, [](char c) {
+                return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f');
+            });
+            if (marked && !rw->inBlanked(at)) {
+                for (const char *c = from; c < to; ++c)
+                    rw->at(page, c - base) = ' ';
+                rw->blanked.append({from - base, to - base});
+                changed = true;
+            }
+        }
+        if (e.tag == GUMBO_TAG_UNKNOWN && own && e.original_end_tag.length > 2
+            && !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG)) {
+            const QByteArrayView closing = writtenName(e.original_end_tag);
+            if (!sameName(closing, writtenName(e.original_tag))) {
+                bool reached = false;
+                for (const GumboNode *up = parent; up && isElement(up) && !reached; up = up->parent) {
+                    const GumboElement &u = up->v.element;
+                    if (u.tag == GUMBO_TAG_UNKNOWN ? u.original_tag.length > 0 && sameName(closing, writtenName(u.original_tag))
+                                                   : sameName(closing, gumbo_normalized_tagname(u.tag)))
+                        reached = true;
+                    else if (isSpecial(up))
+                        break;
+                }
+                // Where the browser closes an element further out, the
+                // tree is mended as it is built (closedEarly()).
+                if (!reached) {
+                    const qsizetype from = e.original_end_tag.data - base;
+                    const qsizetype length = qsizetype(e.original_end_tag.length);
+                    rw->write(page, from, "<?");
+                    for (qsizetype i = 2; i + 1 < length; ++i)
+                        rw->at(page, from + i) = '-';
+                    rw->at(page, from + length - 1) = '>';
+                    changed = true;
+                }
+            }
+        }
+        for (unsigned i = 0; i < e.children.length; ++i)
+            todo.push_back(static_cast<const GumboNode *>(e.children.data[i]));
+    }
+    if (rw->aliasesUsed) {
+        std::sort(covered.begin(), covered.end());
+        // Each interval's end becomes the furthest end so far.
+        for (size_t i = 1; i < covered.size(); ++i)
+            covered[i].second = std::max(covered[i].second, covered[i - 1].second);
+        const QByteArrayView current = rw->bytes.isNull() ? page : QByteArrayView(rw->bytes);
+        const char *from = current.data();
+        const char *stop = from + current.size();
+        for (const char *c = from; (c = std::find(c, stop, '<')) != stop; ++c) {
+            if (c + 1 == stop || c[1] != '/')
+                continue;
+            for (size_t a = 0; a < std::size(kAliases); ++a) {
+                const QByteArrayView name(kAliases[a].name);
+                if (!(rw->aliasesUsed & (1u << a)) || !startsWithNoCase(c + 2, stop, name)
+                    || (c + 2 + name.size() < stop && !endsTagName(c[2 + name.size()])))
+                    continue;
+                const qsizetype at = c - from + rw->skip;
+                auto after = std::upper_bound(covered.begin(), covered.end(),
+                                              std::make_pair(at, std::numeric_limits<qsizetype>::max()));
+                if (after != covered.begin() && std::prev(after)->second > at)
+                    continue;
+                rw->write(page, at + 2, kAliases[a].parsedAs);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+QString tagName(const GumboNode *node)
+{
+    const GumboElement &e = node->v.element;
+    if (e.tag != GUMBO_TAG_UNKNOWN)
+        return QString::fromLatin1(gumbo_normalized_tagname(e.tag));
+    // The parser and the browser both fold ASCII letters only.
+    return QString::fromUtf8(writtenName(e.original_tag).toByteArray().toLower());
+}
+
+// The parser made these elements on its own: no start tag in the source is
+// theirs, even where the parser copied one into them.
+constexpr unsigned kMadeByParser = GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION_IMPLIED
+    | GUMBO_INSERTION_CONVERTED_FROM_END_TAG | GUMBO_INSERTION_FROM_ISINDEX
+    | GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+
+} // namespace
+
+SourceMap::SourceMap(QByteArrayView utf8)
+    : m_size(utf8.size())
+{
+    // The browser takes a byte order mark as the charset's sign, never as
+    // text; the parser would take it as text and open the body before it.
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    const qsizetype skip = utf8.startsWith(bom) ? bom.size() : 0;
+    const QByteArrayView page = utf8.sliced(skip);
+
+    Rewrites rw;
+    rw.skip = skip;
+    // Each round changes only what the last one found, and every change
+    // takes markup away; a few rounds settle it.
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        const QByteArrayView current = rw.bytes.isNull() ? page : QByteArrayView(rw.bytes);
+        Parse parse(current);
+        if (round + 1 < kRounds && findRewrites(parse.output->document, current.data() - skip, current, &rw))
+            continue;
+        build(current.data() - skip, skip, parse.output->root);
+        break;
+    }
+    for (Element &e : m_elements) {
+        const auto renamed = rw.names.constFind(e.startTag.start);
+        if (e.startTag.isValid() && renamed != rw.names.constEnd())
+            e.name = nameId(*renamed);
+    }
+}
+
+int SourceMap::nameId(const QString &name)
+{
+    const qsizetype at = m_names.indexOf(name);
+    if (at >= 0)
+        return int(at);
+    m_names.append(name);
+    return int(m_names.size() - 1);
+}
+
+namespace {
+
+// Where the element's span in the source ends: after its own end tag, or
+// where the parser closed it. An element that the misnested-tags rule closed
+// has no such place on record (an end position of 0): its content is what
+// it holds.
+qsizetype spanEnd(const GumboNode *node, const char *base, qsizetype shift)
+{
+    qsizetype fallback = 0;
+    for (;;) {
+        if (!isElement(node)) {
+            const GumboStringPiece &text = node->v.text.original_text;
+            return text.length > 0 ? text.data - base + qsizetype(text.length) : fallback;
+        }
+        const GumboElement &e = node->v.element;
+        const qsizetype start = e.start_pos.offset + shift;
+        if (!(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) && e.original_end_tag.length > 0)
+            return e.original_end_tag.data - base + qsizetype(e.original_end_tag.length);
+        const qsizetype closed = e.end_pos.offset + shift;
+        const qsizetype tagEnd = e.original_tag.length > 0 ? e.original_tag.data - base + qsizetype(e.original_tag.length) : start;
+        if (closed >= tagEnd && !(closed == shift && start > shift))
+            return closed;
+        if (e.children.length == 0 || node->type == GUMBO_NODE_TEMPLATE)
+            return tagEnd;
+        fallback = tagEnd;
+        node = static_cast<const GumboNode *>(e.children.data[e.children.length - 1]);
+    }
+}
+
+// An element that the browser closes earlier than the parser: at an unknown
+// end tag, the parser closes the innermost unknown element, whatever its
+// name; the browser closes the element of that name further out, and every
+// element in between. What the parser put in those elements after that end
+// tag the browser puts after the element it closed.
+struct EarlyEnd
+{
+    const GumboNode *outer; // the element the browser closed
+    qsizetype at;           // where the end tag begins
+    qsizetype end;          // and ends
+};
+
+QHash<const GumboNode *, EarlyEnd> closedEarly(const GumboNode *root, const char *base)
+{
+    QHash<const GumboNode *, EarlyEnd> closed;
+    std::vector<const GumboNode *> todo{root};
+    while (!todo.empty()) {
+        const GumboNode *node = todo.back();
+        todo.pop_back();
+        const GumboElement &e = node->v.element;
+        for (unsigned i = 0; i < e.children.length; ++i) {
+            const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+            if (isElement(child))
+                todo.push_back(child);
+        }
+        if (e.tag != GUMBO_TAG_UNKNOWN || e.original_tag.length == 0 || e.original_end_tag.length < 3
+            || (node->parse_flags & (GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION_IMPLICIT_END_TAG)))
+            continue;
+        const QByteArrayView closing = writtenName(e.original_end_tag);
+        if (sameName(closing, writtenName(e.original_tag)))
+            continue;
+        const GumboNode *outer = nullptr;
+        for (const GumboNode *up = node->parent; up && isElement(up) && !outer; up = up->parent) {
+            const GumboElement &u = up->v.element;
+            if (u.tag == GUMBO_TAG_UNKNOWN ? u.original_tag.length > 0 && sameName(closing, writtenName(u.original_tag))
+                                           : sameName(closing, gumbo_normalized_tagname(u.tag)))
+                outer = up;
+            else if (isSpecial(up))
+                break;
+        }
+        if (!outer)
+            continue;
+        const EarlyEnd early{outer, e.original_end_tag.data - base,
+                             e.original_end_tag.data - base + qsizetype(e.original_end_tag.length)};
+        for (const GumboNode *up = node->parent;; up = up->parent) {
+            if (!closed.contains(up))
+                closed.insert(up, early);
+            if (up == outer)
+                break;
+        }
+    }
+    return closed;
+}
+
+} // namespace
+
+// base: where offset 0 lies; shift: how far after it the parser's input
+// begins (the positions it gives count from there).
+void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
+{
+    m_elements.clear();
+    m_children.clear();
+    QHash<int, int> knownNames; // GumboTag -> name id
+    QHash<QString, int> otherNames;
+    const auto offsetOf = [base](const char *p) { return qsizetype(p - base); };
+
+    // Depth first, in the order of the source; each element's parent is
+    // numbered before it.
+    struct Todo
+    {
+        const GumboNode *node;
+        int parent;     // in the browser's tree
+        int treeParent; // in the parser's tree
+    };
+    std::vector<Todo> todo{{static_cast<const GumboNode *>(rootNode), -1, -1}};
+    std::vector<int> parserDepth;
+    const QHash<const GumboNode *, EarlyEnd> early = closedEarly(static_cast<const GumboNode *>(rootNode), base);
+    QSet<const GumboNode *> outers;
+    for (const EarlyEnd &x : early)
+        outers.insert(x.outer);
+    QHash<const GumboNode *, int> outerIds;
+    // Where in the source a node was put in the tree: its own tag or text,
+    // or for an element the parser made, what it holds first (a copy of an
+    // element carries the original's positions); -1 when nothing tells.
+    const auto placeOf = [&](const GumboNode *node) -> qsizetype {
+        std::vector<const GumboNode *> walk{node};
+        while (!walk.empty()) {
+            const GumboNode *n = walk.back();
+            walk.pop_back();
+            if (isTextLike(n) && n->v.text.original_text.length > 0)
+                return offsetOf(n->v.text.original_text.data);
+            if (!isElement(n))
+                continue;
+            if (!(n->parse_flags & kMadeByParser) && n->v.element.original_tag.length > 0)
+                return offsetOf(n->v.element.original_tag.data);
+            for (unsigned i = n->v.element.children.length; i-- > 0;)
+                walk.push_back(static_cast<const GumboNode *>(n->v.element.children.data[i]));
+        }
+        return -1;
+    };
+    while (!todo.empty()) {
+        const Todo next = todo.back();
+        todo.pop_back();
+        const GumboNode *node = next.node;
+        const int id = int(m_elements.size());
+        Element el;
+        el.parent = next.parent;
+        if (el.parent >= 0)
+            el.depth = m_elements[size_t(el.parent)].depth + 1;
+        const GumboElement &e = node->v.element;
+        if (e.tag != GUMBO_TAG_UNKNOWN) {
+            auto known = knownNames.constFind(e.tag);
+            if (known == knownNames.constEnd())
+                known = knownNames.insert(e.tag, nameId(tagName(node)));
+            el.name = *known;
+        } else {
+            const QString name = tagName(node);
+            auto other = otherNames.constFind(name);
+            if (other == otherNames.constEnd())
+                other = otherNames.insert(name, nameId(name));
+            el.name = *other;
+        }
+        const bool own = !(node->parse_flags & kMadeByParser) && e.original_tag.length > 1
+            && e.original_tag.data[0] == '<' && e.original_tag.data[1] != '/';
+        if (own) {
+            el.startTag = {offsetOf(e.original_tag.data), offsetOf(e.original_tag.data) + qsizetype(e.original_tag.length)};
+            el.span = {el.startTag.start, std::max(el.startTag.end, spanEnd(node, base, shift))};
+        } else if (node->parse_flags & GUMBO_INSERTION_IMPLIED) {
+            const qsizetype start = e.start_pos.offset + shift;
+            el.span = {start, std::max(start, spanEnd(node, base, shift))};
+        }
+        const auto closed = early.constFind(node);
+        if (closed != early.constEnd() && el.span.isValid())
+            el.span.end = std::min(el.span.end, closed->end);
+        m_elements.push_back(el);
+        parserDepth.push_back(next.treeParent < 0 ? 0 : parserDepth[size_t(next.treeParent)] + 1);
+        if (outers.contains(node))
+            outerIds.insert(node, id);
+        // The content of a template is no part of the document's tree.
+        if (node->type == GUMBO_NODE_TEMPLATE)
+            continue;
+        // The browser stops going deeper at some depth of its stack of open
+        // elements: what would go in an element there goes in that
+        // element's parent instead.
+        const int parent = parserDepth.back() + 1 > kBrowserMaxDepth && el.parent >= 0 ? el.parent : id;
+        // Children come in the order they were put in; from the first put
+        // in after an early end on, they go after the element closed there.
+        unsigned movedFrom = e.children.length;
+        const int outer = closed != early.constEnd() ? outerIds.value(closed->outer, -1) : -1;
+        for (unsigned i = 0; outer > 0 && i < e.children.length; ++i) {
+            if (placeOf(static_cast<const GumboNode *>(e.children.data[i])) >= closed->end) {
+                movedFrom = i;
+                break;
+            }
+        }
+        for (unsigned i = e.children.length; i-- > 0;) {
+            const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+            if (isElement(child))
+                todo.push_back({child, i >= movedFrom ? m_elements[size_t(outer)].parent : parent, id});
+        }
+    }
+
+    // The children of each element, in order, side by side.
+    for (Element &e : m_elements)
+        e.childCount = 0;
+    for (const Element &e : m_elements) {
+        if (e.parent >= 0)
+            ++m_elements[size_t(e.parent)].childCount;
+    }
+    int slot = 0;
+    for (Element &e : m_elements) {
+        e.firstChild = slot;
+        slot += e.childCount;
+        e.childCount = 0;
+    }
+    m_children.resize(size_t(slot));
+    for (size_t id = 0; id < m_elements.size(); ++id) {
+        const int parent = m_elements[id].parent;
+        if (parent < 0)
+            continue;
+        Element &p = m_elements[size_t(parent)];
+        m_elements[id].indexInParent = p.childCount;
+        m_children[size_t(p.firstChild + p.childCount++)] = int(id);
+    }
+}
+
+int SourceMap::nearestWithTag(int element) const
+{
+    while (element >= 0 && !m_elements[size_t(element)].startTag.isValid())
+        element = m_elements[size_t(element)].parent;
+    return element;
+}
+
+SourceMap::Range SourceMap::startTagOf(const Path &path, int *matchedSteps) const
+{
+    if (matchedSteps)
+        *matchedSteps = 0;
+    if (m_elements.empty())
+        return {};
+    int at = 0;
+    int matched = 0;
+    for (const Step &step : path) {
+        const Element &e = m_elements[size_t(at)];
+        if (step.index < 0 || step.index >= e.childCount)
+            break;
+        const int child = m_children[size_t(e.firstChild + step.index)];
+        if (!step.name.isEmpty()
+            && m_names[m_elements[size_t(child)].name].compare(step.name, Qt::CaseInsensitive) != 0)
+            break;
+        at = child;
+        ++matched;
+    }
+    if (matchedSteps)
+        *matchedSteps = matched;
+    const int found = nearestWithTag(at);
+    return found < 0 ? Range() : m_elements[size_t(found)].startTag;
+}
+
+SourceMap::Path SourceMap::pathAt(qsizetype offset) const
+{
+    if (m_elements.empty())
+        return {};
+    // The caret after the last byte stands in what the last byte is in.
+    offset = std::clamp<qsizetype>(offset, 0, std::max<qsizetype>(m_size - 1, 0));
+    // Spans need not nest (a misnested end tag closes an element in the
+    // middle of another), so the one opened last wins, and of those opened
+    // at the same byte (an implied tbody and its row) the deepest.
+    int best = -1;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        const Element &e = m_elements[i];
+        if (!e.span.isValid() || offset < e.span.start || offset >= e.span.end)
+            continue;
+        if (best < 0) {
+            best = int(i);
+            continue;
+        }
+        const Element &b = m_elements[size_t(best)];
+        if (e.span.start > b.span.start || (e.span.start == b.span.start && e.depth > b.depth))
+            best = int(i);
+    }
+    Path path;
+    for (int at = best; at > 0; at = m_elements[size_t(at)].parent) {
+        const Element &e = m_elements[size_t(at)];
+        path.prepend({e.indexInParent, m_names[e.name]});
+    }
+    return path;
+}
+
+namespace {
+// The local name as a path step holds it: ASCII lower case (SVG's camel-case
+// names included).
+const char kLowerName[] = "function (el) { return el.localName.replace(/[A-Z]+/g, function (s) { return s.toLowerCase(); }); }";
+} // namespace
+
+QString SourceMap::pathScript(const QString &elementExpression)
+{
+    return QStringLiteral(R"JS((function () {
+  var lower = %1;
+  var node;
+  try { node = (%2); } catch (e) { return null; }
+  if (node && node.nodeType !== 1)
+    node = node.parentElement;
+  if (!node || node.ownerDocument !== document || !node.isConnected)
+    return null;
+  var steps = [];
+  for (var el = node; el !== document.documentElement; el = el.parentElement) {
+    var parent = el.parentElement;
+    if (!parent)
+      return null;
+    steps.push([Array.prototype.indexOf.call(parent.children, el), lower(el)]);
+  }
+  return steps.reverse();
+})())JS")
+        .arg(QLatin1StringView(kLowerName), elementExpression);
+}
+
+QString SourceMap::pathScriptAt(QPointF viewportPoint)
+{
+    return pathScript(QStringLiteral("document.elementFromPoint(%1, %2)").arg(viewportPoint.x()).arg(viewportPoint.y()));
+}
+
+bool SourceMap::pathFromScript(const QVariant &value, Path *path)
+{
+    if (value.typeId() != QMetaType::QVariantList)
+        return false;
+    Path read;
+    for (const QVariant &entry : value.toList()) {
+        const QVariantList step = entry.toList();
+        bool ok = false;
+        const double index = step.value(0).toDouble(&ok);
+        if (step.size() != 2 || !ok || index < 0 || index != int(index) || step[1].typeId() != QMetaType::QString)
+            return false;
+        read.append({int(index), step[1].toString()});
+    }
+    *path = read;
+    return true;
+}
+
+QString SourceMap::revealScript(const Path &path)
+{
+    QString steps;
+    for (const Step &s : path) {
+        if (!steps.isEmpty())
+            steps += QLatin1Char(',');
+        QString name;
+        for (QChar c : s.name) {
+            const char16_t u = c.unicode();
+            if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+                name += c;
+            else
+                name += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        }
+        steps += QStringLiteral("[%1,\"%2\"]").arg(s.index).arg(name);
+    }
+    return QStringLiteral(R"JS((function (steps) {
+  var lower = %1;
+  var shown = window.__tagsmithOutline;
+  if (shown) {
+    clearTimeout(shown.timer);
+    shown.restore();
+    window.__tagsmithOutline = null;
+  }
+  var el = document.documentElement;
+  var matched = 0;
+  for (; el && matched < steps.length; ++matched) {
+    var next = el.children[steps[matched][0]];
+    if (!next || (steps[matched][1] && lower(next) !== steps[matched][1]))
+      break;
+    el = next;
+  }
+  if (!el || (el.closest && el.closest('head')))
+    return null;
+  // What takes no room is shown by what holds it.
+  while (el && !(el.style && el.getClientRects().length > 0))
+    el = el.parentElement;
+  if (!el)
+    return null;
+  // A marquee is brought into view as a whole: scrolling to what moves in
+  // it would shift its content for good.
+  var target = el;
+  for (var m = el.parentElement; m; m = m.parentElement) {
+    if (m.localName === 'marquee')
+      target = m;
+  }
+  var r = target.getBoundingClientRect();
+  if (r.top < 0 || r.left < 0 || r.bottom > window.innerHeight || r.right > window.innerWidth)
+    target.scrollIntoView({block: 'center', inline: 'nearest'});
+  // The page's own outline, if it has one in the element's style, comes
+  // back afterwards; so does a style attribute that was not there.
+  var style = el.getAttribute('style');
+  var own = ['outline', 'outline-offset'].map(function (p) {
+    return [p, el.style.getPropertyValue(p), el.style.getPropertyPriority(p)];
+  });
+  el.style.setProperty('outline', '3px solid #f08c00', 'important');
+  el.style.setProperty('outline-offset', '1px', 'important');
+  var state = {element: el};
+  state.restore = function () {
+    own.forEach(function (p) {
+      el.style.removeProperty(p[0]);
+      if (p[1])
+        el.style.setProperty(p[0], p[1], p[2]);
+    });
+    // Reading the attribute brings it up to date with the style first.
+    if (style === null && el.getAttribute('style') === '')
+      el.removeAttribute('style');
+  };
+  state.timer = setTimeout(function () {
+    state.restore();
+    if (window.__tagsmithOutline === state)
+      window.__tagsmithOutline = null;
+  }, %2);
+  window.__tagsmithOutline = state;
+  return matched;
+})([%3]))JS")
+        .arg(QLatin1StringView(kLowerName))
+        .arg(kOutlineMs)
+        .arg(steps);
+}
