@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <brotli/encode.h>
@@ -379,6 +380,66 @@ private slots:
             // Nothing was asked of a server that could not show who it is.
             QCOMPARE(m_secure->requests(), requests);
         }
+    }
+
+    void http2WhereTheServerOffersIt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("page") << "/page.html" << page("two") << "";
+        // An HTTP/2 answer has no reason phrase.
+        QTest::newRow("missing page") << "/missing.html" << QByteArray() << "The server answered 404.";
+    }
+    void http2WhereTheServerOffersIt()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, failure);
+        // A server that speaks HTTP/2 alone, over TLS.
+        const QString nghttpd = QStandardPaths::findExecutable(QStringLiteral("nghttpd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        if (nghttpd.isEmpty())
+            QSKIP("nghttpd (Debian's nghttp2-server) is not installed");
+        QTemporaryDir site;
+        QVERIFY(writeFile(site.filePath(QStringLiteral("page.html")), page("two")));
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        QProcess server;
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start(nghttpd, {QStringLiteral("-v"), QStringLiteral("-a"), QStringLiteral("127.0.0.1"), QStringLiteral("-d"),
+                               site.path(), port, m_certificates.filePath(QStringLiteral("server.key")),
+                               certificate(QStringLiteral("server"))});
+        QVERIFY(server.waitForStarted(30000));
+        QVERIFY(waitFor(
+            [&] {
+                QTcpSocket knock;
+                knock.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
+                return knock.waitForConnected(1000);
+            },
+            30000));
+        ScopedEnvironment environment;
+        trust(environment, "CURL_CA_BUNDLE", QStringLiteral("server"));
+        m_editor->SetSourceText(QStringLiteral("<html>before"));
+        const QString typed = QStringLiteral("https://127.0.0.1:%1%2").arg(port, path);
+        const QString message = openFromWeb(typed);
+        if (failure.isEmpty()) {
+            QCOMPARE(message, QString());
+            QCOMPARE(m_editor->sourceBytes(), source);
+        } else {
+            QCOMPARE(message, QStringLiteral("Could not open the web page %1.\n").arg(typed) + failure);
+        }
+        // The server took the request as an HTTP/2 one.
+        QByteArray log;
+        QVERIFY(waitFor(
+            [&] {
+                log += server.readAll();
+                return log.contains(":path: " + path.toLatin1());
+            },
+            30000));
+        server.kill();
+        server.waitForFinished(30000);
     }
 };
 
