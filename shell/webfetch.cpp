@@ -1,17 +1,14 @@
 #include "shell/webfetch.h"
 
+#include "net/httpget.h"
 #include "shell/textfile.h"
 
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSslSocket>
 #include <QStringDecoder>
-#include <QTcpSocket>
 #include <QTimer>
-#include <cstring>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -57,397 +54,79 @@ QString tooLarge()
     return QStringLiteral("The page is larger than %1 MiB and was not opened.").arg(WebFetch::kMaxBodyBytes >> 20);
 }
 
-// One request for a page and its answer, over a connection of its own, read
-// as it arrives: nothing but the page itself (up to the cap) and a line or
-// a head of the answer is ever held. It ends once, with the page, a
-// redirect or a failure; a failure, like abort(), closes the connection at
-// once.
-class Exchange
+QString headersTooLarge(const QUrl &url, bool withoutThePage)
 {
-public:
-    struct End
-    {
-        enum class Kind { Page, Redirect, Failure } kind = Kind::Failure;
-        QString failure;     // why, in the user's words
-        QByteArray location; // of a redirect, as the server sent it
-        QByteArray body;
-        QByteArray contentType;
-    };
-    // onData: bytes came in; onEnd: the exchange is over.
-    Exchange(const QUrl &url, std::function<void()> onData, std::function<void()> onEnd)
-        : m_url(url), m_onData(std::move(onData)), m_onEnd(std::move(onEnd))
-    {
-        const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-        QTcpSocket *socket = secure ? new QSslSocket : new QTcpSocket;
-        m_socket.reset(socket);
-        // Read from the system no faster than the bytes are dealt with.
-        socket->setReadBufferSize(kReadChunk * 4);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { readAvailable(); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
-                         [this](QAbstractSocket::SocketError error) { failedWith(error); });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { closedByServer(); });
-        const QString host = url.host(QUrl::FullyEncoded);
-        const quint16 port = quint16(url.port(secure ? 443 : 80));
-        if (secure) {
-            auto *tls = static_cast<QSslSocket *>(socket);
-            QObject::connect(tls, &QSslSocket::encrypted, tls, [this] { sendRequest(); });
-            tls->connectToHostEncrypted(host, port);
-        } else {
-            QObject::connect(socket, &QTcpSocket::connected, socket, [this] { sendRequest(); });
-            socket->connectToHost(host, port);
-        }
-    }
-    ~Exchange() { abort(); }
+    return (withoutThePage ? QStringLiteral("The server %1 sent more than %2 KiB of headers without the page; the "
+                                            "transfer was given up.")
+                           : QStringLiteral("The server %1 sent more than %2 KiB of headers; the transfer was given up."))
+        .arg(hostOf(url))
+        .arg(kMaxHeaderBytes / 1024);
+}
 
-    bool ended() const { return m_ended; }
-    const End &end() const { return m_end; }
-    qint64 received() const { return m_received; }
-
-    // Closes the connection now and lets go of everything read.
-    void abort()
-    {
-        if (m_socket) {
-            m_socket->disconnect();
-            m_socket->abort();
-        }
-        m_head = QByteArray();
-        m_line = QByteArray();
-        m_end.body = QByteArray();
-    }
-
-private:
-    static constexpr qint64 kReadChunk = 64 * 1024;
-    static constexpr qsizetype kMaxLine = 4096;
-
-    enum class Phase { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailers, Done };
-    enum class Length { Known, Chunked, UntilClosed };
-
-    void sendRequest()
-    {
-        QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
-        if (host.contains(':'))
-            host = '[' + host + ']';
-        if (m_url.port() >= 0)
-            host += ':' + QByteArray::number(m_url.port());
-        QByteArray path = m_url.path(QUrl::FullyEncoded).toLatin1();
-        if (path.isEmpty())
-            path = "/";
-        if (m_url.hasQuery())
-            path += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
-        // Asked for uncompressed, so that a transfer cut short is seen as
-        // such; one answer and the connection closes.
-        m_socket->write("GET " + path + " HTTP/1.1\r\nHost: " + host
-                        + "\r\nUser-Agent: Mozilla/5.0 (X11; Linux x86_64) Tagsmith/1.00"
-                          "\r\nAccept: text/html,application/xhtml+xml,*/*;q=0.8"
-                          "\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n");
-    }
-
-    void readAvailable()
-    {
-        while (!m_ended && m_socket->bytesAvailable() > 0) {
-            const QByteArray chunk = m_socket->read(kReadChunk);
-            if (chunk.isEmpty())
-                break;
-            m_received += chunk.size();
-            m_onData();
-            feed(chunk.constData(), chunk.size());
-        }
-    }
-
-    void feed(const char *data, qsizetype size)
-    {
-        while (size > 0 && !m_ended) {
-            qsizetype used = 0;
-            switch (m_phase) {
-            case Phase::Head:
-                used = feedHead(data, size);
-                break;
-            case Phase::Body: {
-                used = m_length == Length::Known ? qMin<qint64>(size, m_remaining) : size;
-                if (!keep(data, used))
-                    return;
-                if (m_length == Length::Known && (m_remaining -= used) == 0)
-                    finishWithPage();
-                break;
-            }
-            case Phase::ChunkSize:
-            case Phase::ChunkDataEnd:
-            case Phase::Trailers:
-                used = feedLine(data, size);
-                break;
-            case Phase::ChunkData:
-                used = qMin<qint64>(size, m_remaining);
-                if (!keep(data, used))
-                    return;
-                if ((m_remaining -= used) == 0)
-                    m_phase = Phase::ChunkDataEnd;
-                break;
-            case Phase::Done:
-                return;
-            }
-            data += used;
-            size -= used;
-        }
-    }
-
-    // The head of the answer: everything up to the first empty line. Takes
-    // what it needs of the bytes and tells how much.
-    qsizetype feedHead(const char *data, qsizetype size)
-    {
-        const qsizetype before = m_head.size();
-        const qsizetype room = kMaxHeaderBytes - m_headBytes - before;
-        const qsizetype taken = qMin(size, qMax<qsizetype>(room, 0) + 1);
-        m_head.append(data, taken);
-        // The empty line may begin in what came before.
-        for (qsizetype i = qMax<qsizetype>(before - 2, 0); i < m_head.size(); ++i) {
-            if (m_head[i] != '\n')
-                continue;
-            const qsizetype next = i + 1;
-            qsizetype end = -1;
-            if (next < m_head.size() && m_head[next] == '\n')
-                end = next + 1;
-            else if (next + 1 < m_head.size() && m_head[next] == '\r' && m_head[next + 1] == '\n')
-                end = next + 2;
-            if (end < 0)
-                continue;
-            const QByteArray head = m_head.left(end);
-            const qsizetype rest = m_head.size() - end;
-            m_headBytes += end;
-            m_head = QByteArray();
-            readHead(head);
-            return taken - rest;
-        }
-        if (m_headBytes + m_head.size() > kMaxHeaderBytes)
-            fail(QStringLiteral("The server %1 sent more than %2 KiB of headers without the page; the transfer was "
-                                "given up.")
-                     .arg(hostOf(m_url))
-                     .arg(kMaxHeaderBytes / 1024));
-        return taken;
-    }
-
-    void readHead(const QByteArray &head)
-    {
-        QList<QByteArray> lines = head.split('\n');
-        for (QByteArray &line : lines) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-        }
-        const QByteArray statusLine = lines.value(0);
-        const int space = statusLine.indexOf(' ');
-        bool ok = false;
-        const int code = space > 0 ? statusLine.mid(space + 1, 3).toInt(&ok) : 0;
-        if (!statusLine.startsWith("HTTP/") || !ok || code < 100 || code > 999) {
-            fail(notAWebServer(m_url));
-            return;
-        }
-        const QString reason = QString::fromLatin1(statusLine.mid(space + 5)).trimmed();
-        QByteArray contentLength, transferEncoding, contentEncoding, location;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const int colon = lines[i].indexOf(':');
-            if (colon <= 0)
-                continue;
-            const QByteArray name = lines[i].left(colon).trimmed().toLower();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            if (name == "content-length")
-                contentLength = value;
-            else if (name == "transfer-encoding")
-                transferEncoding = value.toLower();
-            else if (name == "content-encoding")
-                contentEncoding = value.toLower();
-            else if (name == "location")
-                location = value;
-            else if (name == "content-type")
-                m_end.contentType = value;
-        }
-        // An interim answer: the real one follows.
-        if (code >= 100 && code < 200 && code != 101)
-            return;
-        if ((code == 301 || code == 302 || code == 303 || code == 307 || code == 308) && !location.isEmpty()) {
-            m_end.location = location;
-            finish(End::Kind::Redirect);
-            return;
-        }
-        if (code < 200 || code > 299) {
-            fail(QStringLiteral("The server answered %1 %2.").arg(code).arg(reason).trimmed());
-            return;
-        }
-        // A server that compresses anyway sends nothing readable.
-        if (!contentEncoding.isEmpty() && contentEncoding != "identity") {
-            fail(QStringLiteral("The server sent the page compressed (%1) although it was asked not to; the page was "
-                                "not opened.")
-                     .arg(QString::fromLatin1(contentEncoding)));
-            return;
-        }
-        if (code == 204) {
-            finishWithPage();
-            return;
-        }
-        if (transferEncoding.split(',').last().trimmed() == "chunked") {
-            m_length = Length::Chunked;
-            m_phase = Phase::ChunkSize;
-            return;
-        }
-        if (!contentLength.isEmpty()) {
-            const qint64 length = contentLength.toLongLong(&ok);
-            if (!ok || length < 0) {
-                fail(notAWebServer(m_url));
-                return;
-            }
-            if (length > WebFetch::kMaxBodyBytes) {
-                fail(tooLarge());
-                return;
-            }
-            m_length = Length::Known;
-            m_remaining = length;
-            m_end.body.reserve(length);
-            m_phase = Phase::Body;
-            if (length == 0)
-                finishWithPage();
-            return;
-        }
-        m_length = Length::UntilClosed;
-        m_phase = Phase::Body;
-    }
-
-    // The lines of a chunked body: each chunk's size, the line break after
-    // its data, and the trailing fields after the last one.
-    qsizetype feedLine(const char *data, qsizetype size)
-    {
-        const char *newline = static_cast<const char *>(memchr(data, '\n', size_t(size)));
-        const qsizetype used = newline ? newline - data + 1 : size;
-        m_line.append(data, used);
-        if (m_line.size() > kMaxLine) {
-            fail(notAWebServer(m_url));
-            return used;
-        }
-        if (!newline)
-            return used;
-        QByteArray line = m_line.trimmed();
-        m_line = QByteArray();
-        switch (m_phase) {
-        case Phase::ChunkSize: {
-            bool ok = false;
-            const qint64 chunk = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed().toLongLong(&ok, 16);
-            if (!ok || chunk < 0) {
-                fail(notAWebServer(m_url));
-            } else if (chunk > WebFetch::kMaxBodyBytes - m_end.body.size()) {
-                fail(tooLarge());
-            } else if (chunk == 0) {
-                m_phase = Phase::Trailers;
-            } else {
-                m_remaining = chunk;
-                m_phase = Phase::ChunkData;
-            }
+// Why a request that neither gave the page nor redirected failed, in the
+// user's words.
+QString failureOf(const Net::HttpGet &get, const QUrl &url)
+{
+    switch (get.end()) {
+    case Net::HttpGet::End::Page:
+    case Net::HttpGet::End::Redirect:
+        return QString();
+    case Net::HttpGet::End::Answered:
+        // An HTTP/2 answer has no reason phrase.
+        return get.reason().isEmpty() ? QStringLiteral("The server answered %1.").arg(get.status())
+                                      : QStringLiteral("The server answered %1 %2.").arg(get.status()).arg(get.reason());
+    case Net::HttpGet::End::Refused:
+        switch (get.refusal()) {
+        case Net::HttpGet::Refusal::HeadersTooLarge:
+            return headersTooLarge(url, true);
+        case Net::HttpGet::Refusal::TrailersTooLarge:
+            return headersTooLarge(url, false);
+        case Net::HttpGet::Refusal::BodyTooLarge:
+            return tooLarge();
+        case Net::HttpGet::Refusal::UnaskedEncoding:
+        case Net::HttpGet::Refusal::None:
             break;
         }
-        case Phase::ChunkDataEnd:
-            m_phase = Phase::ChunkSize;
-            break;
-        case Phase::Trailers:
-            m_headBytes += used;
-            if (line.isEmpty())
-                finishWithPage();
-            else if (m_headBytes > kMaxHeaderBytes)
-                fail(QStringLiteral("The server %1 sent more than %2 KiB of headers; the transfer was given up.")
-                         .arg(hostOf(m_url))
-                         .arg(kMaxHeaderBytes / 1024));
-            break;
-        default:
-            break;
-        }
-        return used;
+        return QStringLiteral("The server sent the page compressed (%1) although it was asked not to; the page was not "
+                              "opened.")
+            .arg(QString::fromLatin1(get.contentEncoding()));
+    case Net::HttpGet::End::Failed:
+        break;
     }
-
-    // Keeps bytes of the page; false (and the end) past the cap. The room
-    // grows with the page but never past the cap.
-    bool keep(const char *data, qsizetype size)
-    {
-        QByteArray &body = m_end.body;
-        if (body.size() + size > WebFetch::kMaxBodyBytes) {
-            fail(tooLarge());
-            return false;
-        }
-        if (body.capacity() < body.size() + size)
-            body.reserve(qMin<qsizetype>(WebFetch::kMaxBodyBytes, qMax<qsizetype>(2 * body.capacity(), body.size() + size)));
-        body.append(data, size);
-        return true;
+    switch (get.code()) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The server \"%1\" could not be found.").arg(url.host());
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("The proxy server could not be found: %1").arg(get.errorText());
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("The server %1 refused the connection.").arg(hostOf(url));
+    case CURLE_PROXY:
+        return QStringLiteral("The proxy server did not reach %1: %2").arg(hostOf(url), get.errorText());
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QStringLiteral("A secure connection to %1 could not be made: %2").arg(hostOf(url), get.errorText());
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return QStringLiteral("The server %1 closed the connection before the page was sent.").arg(hostOf(url));
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return notAWebServer(url);
+    case CURLE_BAD_CONTENT_ENCODING:
+        return QStringLiteral("The server sent the page compressed (%1) in a form that could not be read; the page was "
+                              "not opened.")
+            .arg(QString::fromLatin1(get.contentEncoding()));
+    default:
+        return get.errorText();
     }
-
-    void closedByServer()
-    {
-        if (m_ended)
-            return;
-        readAvailable();
-        if (m_ended)
-            return;
-        if (m_phase == Phase::Body && m_length == Length::UntilClosed)
-            finishWithPage();
-        else
-            fail(QStringLiteral("The server %1 closed the connection before the page was sent.").arg(hostOf(m_url)));
-    }
-
-    void failedWith(QAbstractSocket::SocketError error)
-    {
-        if (m_ended)
-            return;
-        switch (error) {
-        case QAbstractSocket::RemoteHostClosedError:
-            closedByServer();
-            return;
-        case QAbstractSocket::HostNotFoundError:
-            fail(QStringLiteral("The server \"%1\" could not be found.").arg(m_url.host()));
-            return;
-        case QAbstractSocket::ConnectionRefusedError:
-            fail(QStringLiteral("The server %1 refused the connection.").arg(hostOf(m_url)));
-            return;
-        case QAbstractSocket::SslHandshakeFailedError:
-        case QAbstractSocket::SslInternalError:
-        case QAbstractSocket::SslInvalidUserDataError:
-            fail(QStringLiteral("A secure connection to %1 could not be made: %2")
-                     .arg(hostOf(m_url), m_socket->errorString()));
-            return;
-        default:
-            fail(m_socket->errorString());
-            return;
-        }
-    }
-
-    void finishWithPage() { finish(End::Kind::Page); }
-
-    void fail(const QString &why)
-    {
-        m_end.failure = why;
-        finish(End::Kind::Failure);
-    }
-
-    void finish(End::Kind kind)
-    {
-        if (m_ended)
-            return;
-        m_ended = true;
-        m_phase = Phase::Done;
-        m_end.kind = kind;
-        if (kind != End::Kind::Page)
-            abort();
-        else
-            m_socket->disconnect();
-        m_onEnd();
-    }
-
-    const QUrl m_url;
-    std::function<void()> m_onData;
-    std::function<void()> m_onEnd;
-    std::unique_ptr<QTcpSocket> m_socket;
-    Phase m_phase = Phase::Head;
-    Length m_length = Length::UntilClosed;
-    QByteArray m_head;       // the head so far
-    QByteArray m_line;       // a line of a chunked body so far
-    qsizetype m_headBytes = 0; // of heads and trailing fields read whole
-    qint64 m_remaining = 0;  // of the body, or of the chunk
-    qint64 m_received = 0;
-    bool m_ended = false;
-    End m_end;
-};
+}
 
 bool isWebScheme(const QUrl &url)
 {
@@ -528,10 +207,6 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
     bool receivedAny = false;
 
     QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
-    idle.setInterval(g_idleLimitMs);
-
     QProgressDialog progress(m_parent);
     progress.setObjectName(QStringLiteral("WebFetchProgress"));
     progress.setWindowTitle(QStringLiteral("Open Web Page"));
@@ -550,17 +225,11 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
     showProgress.setSingleShot(true);
     bool progressShown = false;
 
-    std::unique_ptr<Exchange> exchange;
-    const auto stopWith = [&](Stop why) {
+    QObject::connect(&progress, &QProgressDialog::canceled, [&] {
         if (stop == Stop::None)
-            stop = why;
-        // The connection closes and what was read goes, at once.
-        if (exchange)
-            exchange->abort();
+            stop = Stop::Cancelled;
         loop.quit();
-    };
-    QObject::connect(&idle, &QTimer::timeout, [&] { stopWith(Stop::Idle); });
-    QObject::connect(&progress, &QProgressDialog::canceled, [&] { stopWith(Stop::Cancelled); });
+    });
     QObject::connect(&showProgress, &QTimer::timeout, [&] {
         progress.show();
         progressShown = true;
@@ -568,41 +237,63 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
     });
     showProgress.start(kProgressDelayMs);
 
+    // Cookies a site sets are sent back to it for the rest of this fetch
+    // (a site that sets one and redirects would otherwise go round forever),
+    // and then forgotten.
+    const auto cookies = std::make_shared<Net::CookieJar>();
     QString error;
     Result result;
     QUrl current = url;
     for (int redirects = 0;; ++redirects) {
-        exchange = std::make_unique<Exchange>(
-            current,
-            [&] {
-                receivedAny = true;
-                idle.start();
-            },
-            [&] { loop.quit(); });
-        idle.start();
+        Net::HttpGet::Request request;
+        request.url = current;
+        request.userAgent = "Mozilla/5.0 (X11; Linux x86_64) Tagsmith/1.00";
+        request.accept = "text/html,application/xhtml+xml,*/*;q=0.8";
+        request.encodings = {"gzip", "br"};
+        // A name and password in the address go to that address (and to
+        // the same site's pages it redirects to), over https only.
+        request.userName = current.userName();
+        request.password = current.password();
+        request.cookies = cookies;
+        request.maxBodyBytes = kMaxBodyBytes;
+        request.maxHeaderBytes = kMaxHeaderBytes;
+        const auto get = std::make_shared<Net::HttpGet>(request);
+        get->setIdleLimitMs(g_idleLimitMs);
+        get->whenEnded([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+        Net::TransferThread::start(get);
         // Until the progress window is up, the user's input waits, as it
         // would for any command that keeps the program busy; from then on
         // the modal window holds it back from the other windows.
-        while (!exchange->ended() && stop == Stop::None)
+        while (!get->ended() && stop == Stop::None)
             loop.exec(progressShown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        if (stop != Stop::None)
-            break;
-        const Exchange::End &end = exchange->end();
-        if (end.kind == Exchange::End::Kind::Failure) {
-            error = end.failure;
+        get->forget();
+        if (stop != Stop::None) {
+            // The connection closes and what was read goes, at once, on the
+            // transfer thread; nobody waits for it.
+            get->cancel();
             break;
         }
-        if (end.kind == Exchange::End::Kind::Page) {
-            result.text = decodeBody(end.body, end.contentType);
+        if (get->stop() == Net::Transfer::Stop::Idle) {
+            stop = Stop::Idle;
+            receivedAny = get->receivedAny();
+            break;
+        }
+        if (get->end() == Net::HttpGet::End::Page) {
+            result.text = decodeBody(get->takeBody(), get->contentType());
+            break;
+        }
+        if (get->end() != Net::HttpGet::End::Redirect) {
+            error = failureOf(*get, current);
             break;
         }
         // A redirect is followed only to another web page, never from a
         // secure one to an insecure one, and only so often.
-        const QUrl target = current.resolved(QUrl(QString::fromUtf8(end.location)));
+        const QByteArray location = get->location();
+        const QUrl target = current.resolved(QUrl(QString::fromUtf8(location)));
         if (!isWebScheme(target) || target.host().isEmpty()) {
             error = QStringLiteral("The address redirects to %1, which is not a web address (http or https); the page "
                                    "was not opened.")
-                        .arg(QString::fromUtf8(end.location).left(200));
+                        .arg(QString::fromUtf8(location).left(200));
             break;
         }
         if (current.scheme().toLower() == QLatin1String("https") && target.scheme().toLower() == QLatin1String("http")) {
@@ -616,9 +307,7 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
         }
         current = target;
     }
-    exchange.reset();
     showProgress.stop();
-    idle.stop();
     progress.hide();
 
     switch (stop) {

@@ -12,11 +12,14 @@ class QWidget;
 // Page needs. While it waits a modal progress window with a Cancel button
 // comes up (after a short moment, so a quick fetch does not flash one), and
 // the user's input to the other windows is held back; timers keep running.
-// The answer is read on this thread as it arrives, a bounded piece at a
-// time, over a connection of the fetch's own: a hostile server can neither
-// hold the main thread nor fill the memory, and Cancel, the end of the
-// waiting or a refusal closes the connection and lets go of what was read
-// at once.
+// The transfer runs on the network layer's thread, held to the caps below
+// as the answer arrives: a hostile server can neither hold the main thread
+// nor fill the memory, and Cancel, the end of the waiting or a refusal
+// closes the connection and lets go of what was read at once. Proxies come
+// from the environment (http_proxy, https_proxy, no_proxy); gzip and brotli
+// bodies are decoded, and the caps hold for the decoded size; a name and
+// password in the address are sent over https only; cookies are kept for
+// the one fetch, across its redirects, and never written.
 class WebFetch
 {
 public:

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -24,15 +26,13 @@ public:
     // Answers on the socket (or keeps silent); gets the request's head.
     using Page = std::function<void(QTcpSocket *, const QByteArray &request)>;
 
-    PageServer()
+    PageServer() : PageServer(std::make_unique<QTcpServer>()) {}
+    // Serves https with the configuration's certificate and key.
+    explicit PageServer(const QSslConfiguration &tls) : PageServer(std::make_unique<QSslServer>())
     {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-        m_server.listen(QHostAddress::LocalHost);
+        static_cast<QSslServer *>(m_server.get())->setSslConfiguration(tls);
     }
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     void add(const QString &path, Page page) { m_pages.insert(path, std::move(page)); }
     int hits(const QString &path) const { return m_hits.value(path); }
     int requests() const { return m_requests; }
@@ -49,6 +49,16 @@ public:
     }
 
 private:
+    explicit PageServer(std::unique_ptr<QTcpServer> server) : m_server(std::move(server))
+    {
+        // A secure connection is pending only once its handshake is done.
+        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
+                serve(socket);
+        });
+        m_server->listen(QHostAddress::LocalHost);
+    }
+
     void serve(QTcpSocket *socket)
     {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -74,7 +84,7 @@ private:
         });
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Page> m_pages;
     QHash<QString, int> m_hits;
     QStringList m_received;
