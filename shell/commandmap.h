@@ -112,9 +112,10 @@ const std::vector<ToolbarButton> &toolbarButtons();
 // Fills the window's menu bar and makes its `Toolbar1`, for the window to
 // place. Their entries run nothing until the window serves them.
 QToolBar *build(QWidget *window, QMenuBar *bar);
-// Gives the commands of the window's entries what they work on: the shell's
-// own its parts, the features' the page's host. The window's parts may need
-// its menus first, so this follows build().
+// Gives the window's entries what their commands work on: the parts, for
+// the shell's own commands, and the page's host, for the features'. Some
+// parts need the menus first (the document commands follow the File menu),
+// so this comes after build().
 void serve(QWidget *window, const ShellParts &parts, PageHost &host);
 
 // Runs the command of a menu entry of the window, by its name; nothing when
