@@ -1,7 +1,7 @@
 #include "shell/commandmap.h"
 
-#include "shell/mainwindow.h"
 #include "shell/menunames.h"
+#include "shell/pagehost.h"
 #include "shell/recentpages.h"
 #include "shell/usersettings.h"
 #include "shell/windowkit.h"
@@ -153,6 +153,17 @@ std::function<void(const QString &)> &runWatcher()
     static std::function<void(const QString &)> watcher;
     return watcher;
 }
+
+// What a window's commands work on, kept with the window.
+class Served : public QObject
+{
+    Q_OBJECT
+public:
+    Served(QWidget *window, const ShellParts &parts, PageHost &host) : QObject(window), parts(parts), host(host) {}
+
+    const ShellParts parts;
+    PageHost &host;
+};
 } // namespace
 
 namespace {
@@ -208,17 +219,25 @@ bool hasCommand(const QString &name)
     return false;
 }
 
-void run(MainWindow &window, const QString &name)
+void serve(QWidget *window, const ShellParts &parts, PageHost &host)
+{
+    new Served(window, parts, host);
+}
+
+void run(QWidget &window, const QString &name)
 {
     if (runWatcher())
         runWatcher()(name);
+    const Served *served = window.findChild<Served *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!served)
+        return;
     if (const ShellCommand command = shellHandlers().value(name)) {
-        command(window);
+        command(served->parts);
         return;
     }
     for (const Feature &feature : installedFeatures()) {
         if (const Command command = feature.commands.value(name)) {
-            command(window);
+            command(served->host);
             return;
         }
     }
@@ -322,7 +341,7 @@ private:
     bool m_pending = false;
 };
 
-void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &entries)
+void addEntries(QWidget *window, QMenu *menu, const std::vector<MenuEntry> &entries)
 {
     for (const MenuEntry &entry : entries) {
         if (!entry.submenu.empty()) {
@@ -369,9 +388,8 @@ void addEntries(MainWindow *window, QMenu *menu, const std::vector<MenuEntry> &e
 }
 } // namespace
 
-void build(MainWindow *window)
+QToolBar *build(QWidget *window, QMenuBar *bar)
 {
-    QMenuBar *bar = window->menuBar();
     for (const MenuEntry &top : menus()) {
         QMenu *menu = bar->addMenu(top.caption);
         menu->setObjectName(top.name);
@@ -384,7 +402,6 @@ void build(MainWindow *window)
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setFixedHeight(WindowKit::twips(420));
-    window->addToolBar(Qt::TopToolBarArea, toolbar);
     for (const ToolbarButton &button : toolbarButtons()) {
         QAction *action = toolbar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(button.picture)), button.key);
         action->setObjectName(button.key);
@@ -395,9 +412,10 @@ void build(MainWindow *window)
         QObject::connect(action, &QAction::triggered, window,
                          [window, key = button.key] { runToolbarKey(*window, key); });
     }
+    return toolbar;
 }
 
-void runToolbarKey(MainWindow &window, const QString &key)
+void runToolbarKey(QWidget &window, const QString &key)
 {
     for (const ToolbarButton &button : toolbarButtons()) {
         if (button.key == key) {
@@ -408,3 +426,5 @@ void runToolbarKey(MainWindow &window, const QString &key)
 }
 
 } // namespace CommandMap
+
+#include "commandmap.moc"

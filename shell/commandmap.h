@@ -7,9 +7,18 @@
 #include <functional>
 #include <vector>
 
-class MainWindow;
+class DocumentCommands;
+class LivePreview;
+class PageChecker;
 class PageHost;
 class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+class SourceEditor;
+class SourceView;
+class SpellingMarks;
+class StatusNotices;
 
 // The main window's menus and toolbar, built from tables so that every
 // caption, name and shortcut stands in one place.
@@ -36,8 +45,22 @@ struct Feature
 void install(const std::vector<Feature> &features);
 const std::vector<Feature> &features();
 
+// What the main window's own commands work on: the window (Exit closes it;
+// the windows the commands show belong to it) and its parts.
+struct ShellParts
+{
+    QWidget *window = nullptr;
+    SourceEditor *editor = nullptr;
+    DocumentCommands *documents = nullptr;
+    SourceView *sourceView = nullptr;
+    PageChecker *pageChecker = nullptr;
+    SpellingMarks *spelling = nullptr;
+    LivePreview *livePreview = nullptr;
+    StatusNotices *notices = nullptr;
+};
+
 // The main window's own commands.
-using ShellCommand = std::function<void(MainWindow &)>;
+using ShellCommand = std::function<void(const ShellParts &)>;
 using ShellHandlers = QHash<QString, ShellCommand>;
 const ShellHandlers &shellHandlers(); // shell/shellcommands.cpp
 
@@ -86,11 +109,18 @@ struct ToolbarButton
 const std::vector<MenuEntry> &menus();
 const std::vector<ToolbarButton> &toolbarButtons();
 
-// Builds the menu bar and `Toolbar1` of the window.
-void build(MainWindow *window);
+// Fills the window's menu bar and makes its `Toolbar1`, for the window to
+// place. Their entries run nothing until the window serves them.
+QToolBar *build(QWidget *window, QMenuBar *bar);
+// Gives the window's entries what their commands work on: the parts, for
+// the shell's own commands, and the page's host, for the features'. Some
+// parts need the menus first (the document commands follow the File menu),
+// so this comes after build().
+void serve(QWidget *window, const ShellParts &parts, PageHost &host);
 
-// Runs the command of a menu entry, by its name; nothing when it has none.
-void run(MainWindow &window, const QString &name);
+// Runs the command of a menu entry of the window, by its name; nothing when
+// it has none.
+void run(QWidget &window, const QString &name);
 // Has every feature follow the page events of a new main window.
 void followPage(PageHost &host);
 
@@ -100,6 +130,6 @@ void followPage(PageHost &host);
 void setRunWatcher(std::function<void(const QString &name)> watcher);
 
 // Runs the toolbar button with exactly this key; any other key does nothing.
-void runToolbarKey(MainWindow &window, const QString &key);
+void runToolbarKey(QWidget &window, const QString &key);
 
 } // namespace CommandMap

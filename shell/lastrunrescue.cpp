@@ -1,7 +1,6 @@
 #include "shell/lastrunrescue.h"
 
 #include "shell/documentcommands.h"
-#include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/prompts.h"
 #include "shell/statusnotices.h"
@@ -10,7 +9,10 @@
 #include <QDateTime>
 #include <QLockFile>
 
-LastRunRescue::LastRunRescue(MainWindow &window) : m_window(window) {}
+LastRunRescue::LastRunRescue(QWidget *window, StatusNotices *notices, DocumentCommands *documents)
+    : m_window(window), m_notices(notices), m_documents(documents)
+{
+}
 
 LastRunRescue::~LastRunRescue() = default;
 
@@ -20,7 +22,7 @@ void LastRunRescue::claimAndRescue()
     m_lock = std::move(claim.lock);
     m_lastRunDidNotEnd = claim.lastRunDidNotEnd;
     if (!claim.notice.isEmpty())
-        m_window.notices()->keep(QStringLiteral("folder"), claim.notice);
+        m_notices->keep(QStringLiteral("folder"), claim.notice);
     // Copies that are gone may have left pages in the other folders; those
     // folders are free again afterwards.
     Recovery::rescueOtherFolders(claim, QDateTime::currentDateTime());
@@ -34,20 +36,25 @@ void LastRunRescue::claimAndRescue()
 void LastRunRescue::offerWhenReady()
 {
     if (m_rescued.any())
-        WindowKit::whenFirstEnabled(&m_window, [this] { ask(); });
+        WindowKit::whenFirstEnabled(m_window, [this] { ask(); });
 }
 
 void LastRunRescue::ask()
 {
     // Unanswered, the pages wait for the next start.
-    if (m_window.isQuitting())
+    if (m_withdrawn)
         return;
-    const bool open = AskYesNo(&m_window, Recovery::question(m_rescued), QStringLiteral("Tagsmith"));
+    const bool open = AskYesNo(m_window, Recovery::question(m_rescued), QStringLiteral("Tagsmith"));
     Recovery::settle(m_rescued);
     if (open)
-        m_window.documents()->openPage(m_rescued.best());
+        m_documents->openPage(m_rescued.best());
     if (const QString where = Recovery::keptNotice(m_rescued, open); !where.isEmpty())
-        m_window.notices()->keep(QStringLiteral("recovery"), where);
+        m_notices->keep(QStringLiteral("recovery"), where);
+}
+
+void LastRunRescue::withdrawOffer()
+{
+    m_withdrawn = true;
 }
 
 void LastRunRescue::endNormally()

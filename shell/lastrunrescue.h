@@ -4,8 +4,10 @@
 
 #include <memory>
 
-class MainWindow;
+class DocumentCommands;
 class QLockFile;
+class QWidget;
+class StatusNotices;
 
 // The run's hold on its state folder, and what an earlier run left there.
 // Before anything is written the folder is marked as this run's (or, when
@@ -15,13 +17,19 @@ class QLockFile;
 class LastRunRescue
 {
 public:
-    explicit LastRunRescue(MainWindow &window);
+    // The question belongs to the window and waits for it to take input;
+    // the page the user takes is opened as Open does, and where the pages
+    // are kept is said in the status bar.
+    LastRunRescue(QWidget *window, StatusNotices *notices, DocumentCommands *documents);
     ~LastRunRescue();
 
     // Marks the state folder and moves aside what earlier runs left.
     void claimAndRescue();
     // Asks about a rescued page the first time the main window takes input.
     void offerWhenReady();
+    // The run has begun to end: a question not yet asked is not asked, and
+    // the pages wait for the next start.
+    void withdrawOffer();
 
     // The run ended normally: the marker goes with its lock.
     void endNormally();
@@ -32,8 +40,11 @@ public:
 private:
     void ask();
 
-    MainWindow &m_window;
+    QWidget *m_window;
+    StatusNotices *m_notices;
+    DocumentCommands *m_documents;
     std::unique_ptr<QLockFile> m_lock;
     bool m_lastRunDidNotEnd = false;
     Recovery::Rescued m_rescued;
+    bool m_withdrawn = false;
 };

@@ -4,10 +4,8 @@
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
 #include "shell/editorcompletion.h"
-#include "shell/findwindow.h"
 #include "shell/lastrunrescue.h"
 #include "shell/livepreview.h"
-#include "shell/maxbrowser.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
 #include "shell/preview.h"
@@ -21,16 +19,14 @@
 #include "shell/statusclock.h"
 #include "shell/startup.h"
 #include "shell/statusnotices.h"
-#include "shell/welcome.h"
 #include "shell/usersettings.h"
 #include "shell/windowkit.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -46,7 +42,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     resize(WindowKit::twipsSize(11880, 8310));
     m_events = new PageEvents(this);
     buildLayout();
-    CommandMap::build(this);
+    addToolBar(Qt::TopToolBarArea, CommandMap::build(this, menuBar()));
     m_sourceView->wrapLongLines(CommandMap::isOn(MenuName::mnuwrap));
 
     auto *status = new QStatusBar(this);
@@ -75,9 +71,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     if (const QString settings = UserSettings::notice(); !settings.isEmpty())
         m_notices->keep(QStringLiteral("settings"), settings);
 
-    m_rescue = std::make_unique<LastRunRescue>(*this);
-    m_shutDown = std::make_unique<ShutDown>(*this, *m_rescue);
+    m_rescue = std::make_unique<LastRunRescue>(this, m_notices, m_documents);
+    m_shutDown = std::make_unique<ShutDown>(this, m_documents, m_copies, *m_rescue, [this] { emit programEnds(); });
 
+    CommandMap::serve(this,
+                      {.window = this,
+                       .editor = m_editor,
+                       .documents = m_documents,
+                       .sourceView = m_sourceView,
+                       .pageChecker = m_pageChecker,
+                       .spelling = m_spelling,
+                       .livePreview = m_livePreview,
+                       .notices = m_notices},
+                      *this);
     CommandMap::followPage(*this);
 }
 
@@ -138,22 +144,17 @@ void MainWindow::buildLayout()
 
 void MainWindow::cut()
 {
-    copy();
-    m_editor->InsertAtCaret(QString());
+    CommandMap::run(*this, QLatin1String(MenuName::mnucut));
 }
 
 void MainWindow::copy()
 {
-    QClipboard *clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(m_editor->selectedSourceText());
+    CommandMap::run(*this, QLatin1String(MenuName::mnucopy));
 }
 
 void MainWindow::paste()
 {
-    // A clipboard without text gives the empty text, which still replaces
-    // the selection.
-    m_editor->InsertAtCaret(QApplication::clipboard()->text());
+    CommandMap::run(*this, QLatin1String(MenuName::mnupaste));
 }
 
 void MainWindow::InsertAtCaret(const QString &snippet)
@@ -204,23 +205,22 @@ void MainWindow::refreshButton()
 
 void MainWindow::undo()
 {
-    m_editor->undo();
+    CommandMap::run(*this, QLatin1String(MenuName::mnuundo));
 }
 
 void MainWindow::redo()
 {
-    m_editor->redo();
+    CommandMap::run(*this, QLatin1String(MenuName::mnuredo));
 }
 
 void MainWindow::selectAll()
 {
-    m_editor->selectWholeText();
+    CommandMap::run(*this, QLatin1String(MenuName::mnuselectall));
 }
 
 void MainWindow::findAndReplace()
 {
-    WindowKit::Registry::instance().show<FindWindow>(QLatin1String(FindWindow::kName),
-                                                     [this] { return new FindWindow(m_editor, this); });
+    CommandMap::run(*this, QLatin1String(MenuName::mnufind));
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -231,8 +231,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::maximizeBrowser()
 {
-    WindowKit::Registry::instance().show<MaxBrowserWindow>(QLatin1String(MaxBrowserWindow::kName),
-                                                           [this] { return new MaxBrowserWindow(this); });
+    CommandMap::run(*this, QLatin1String(MenuName::mnumax));
 }
 
 void MainWindow::showNotice(const QString &text)
@@ -252,13 +251,20 @@ void MainWindow::writeBackup()
 
 void MainWindow::startUp()
 {
-    StartUp(*this, *m_rescue).run();
+    StartUp({.window = this,
+             .editor = m_editor,
+             .copies = m_copies,
+             .preview = m_preview,
+             .clock = m_clock,
+             .notices = m_notices,
+             .events = m_events,
+             .rescue = m_rescue.get()})
+        .run();
 }
 
 void MainWindow::reference()
 {
-    WindowKit::Registry::instance().show<WelcomeWindow>(QLatin1String(WelcomeWindow::kName),
-                                                        [this] { return new WelcomeWindow(this); });
+    CommandMap::run(*this, QLatin1String(MenuName::mnuref));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -274,7 +280,3 @@ void MainWindow::endAtOnce()
     m_shutDown->endAtOnce();
 }
 
-bool MainWindow::isQuitting() const
-{
-    return m_shutDown->underWay();
-}

@@ -63,7 +63,8 @@ public:
     // Shows the welcome window with the reference page.
     void reference();
 
-    // Editing and preview commands.
+    // Editing and preview commands. Those of the menus run the command of
+    // their entry.
     void cut();
     void copy();
     void paste();
@@ -93,8 +94,6 @@ public:
     // marker included), no other window's closing steps. The backup copy is
     // written first, so that the text typed since the last one is not lost.
     void endAtOnce() override;
-    // The shutdown has begun: nothing new is to be asked.
-    bool isQuitting() const;
 
 signals:
     // The shutdown is done and the program is to end now, leaving every

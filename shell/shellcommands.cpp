@@ -1,42 +1,85 @@
 // The main window's own commands, by the names of their menu entries.
 #include "shell/commandmap.h"
 #include "shell/documentcommands.h"
+#include "shell/findwindow.h"
 #include "shell/livepreview.h"
-#include "shell/mainwindow.h"
+#include "shell/maxbrowser.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
 #include "shell/recentpages.h"
+#include "shell/sourceeditor.h"
 #include "shell/sourceview.h"
 #include "shell/spellingmarks.h"
+#include "shell/welcome.h"
+#include "shell/windowkit.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace {
+void copy(SourceEditor *editor)
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(editor->selectedSourceText());
+}
+
+void cut(SourceEditor *editor)
+{
+    copy(editor);
+    editor->InsertAtCaret(QString());
+}
+
+void paste(SourceEditor *editor)
+{
+    // A clipboard without text gives the empty text, which still replaces
+    // the selection.
+    editor->InsertAtCaret(QApplication::clipboard()->text());
+}
+
+void findAndReplace(const CommandMap::ShellParts &p)
+{
+    WindowKit::Registry::instance().show<FindWindow>(QLatin1String(FindWindow::kName), [p] {
+        return new FindWindow(p.editor, p.window);
+    });
+}
+
+void maximizeBrowser(const CommandMap::ShellParts &p)
+{
+    WindowKit::Registry::instance().show<MaxBrowserWindow>(QLatin1String(MaxBrowserWindow::kName),
+                                                           [p] { return new MaxBrowserWindow(p.window); });
+}
+} // namespace
 
 const CommandMap::ShellHandlers &CommandMap::shellHandlers()
 {
     using namespace MenuName;
+    using Parts = const ShellParts &;
     static const ShellHandlers table = [] {
         ShellHandlers h{
-            {mnuNew, [](MainWindow &w) { w.documents()->newPage(); }},
-            {mnuopen, [](MainWindow &w) { w.documents()->open(); }},
-            {mnuopenweb, [](MainWindow &w) { w.documents()->openFromWebPage(); }},
-            {mnuSave, [](MainWindow &w) { w.documents()->saveAs(); }},
-            {mnuprintcode, [](MainWindow &w) { w.documents()->printCode(); }},
-            {mnumax, [](MainWindow &w) { w.maximizeBrowser(); }},
-            {mnuExit, [](MainWindow &w) { w.close(); }},
-            {mnucut, [](MainWindow &w) { w.cut(); }},
-            {mnucopy, [](MainWindow &w) { w.copy(); }},
-            {mnupaste, [](MainWindow &w) { w.paste(); }},
-            {mnuaddtextfromfile, [](MainWindow &w) { w.documents()->addTextFromFile(); }},
-            {mnuref, [](MainWindow &w) { w.reference(); }},
-            {mnuundo, [](MainWindow &w) { w.undo(); }},
-            {mnuredo, [](MainWindow &w) { w.redo(); }},
-            {mnuselectall, [](MainWindow &w) { w.selectAll(); }},
-            {mnufind, [](MainWindow &w) { w.findAndReplace(); }},
-            {mnuwrap, [](MainWindow &w) { w.sourceView()->wrapLongLines(CommandMap::isOn(mnuwrap)); }},
-            {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(mnupagecheck)); }},
-            {mnuspelling, [](MainWindow &w) { w.spelling()->setEnabled(CommandMap::isOn(mnuspelling)); }},
-            {mnulivepreview, [](MainWindow &w) { w.livePreview()->setEnabled(CommandMap::isOn(mnulivepreview)); }},
+            {mnuNew, [](Parts p) { p.documents->newPage(); }},
+            {mnuopen, [](Parts p) { p.documents->open(); }},
+            {mnuopenweb, [](Parts p) { p.documents->openFromWebPage(); }},
+            {mnuSave, [](Parts p) { p.documents->saveAs(); }},
+            {mnuprintcode, [](Parts p) { p.documents->printCode(); }},
+            {mnumax, [](Parts p) { maximizeBrowser(p); }},
+            {mnuExit, [](Parts p) { p.window->close(); }},
+            {mnucut, [](Parts p) { cut(p.editor); }},
+            {mnucopy, [](Parts p) { copy(p.editor); }},
+            {mnupaste, [](Parts p) { paste(p.editor); }},
+            {mnuaddtextfromfile, [](Parts p) { p.documents->addTextFromFile(); }},
+            {mnuref, [](Parts p) { WelcomeWindow::bringUp(p.window, p.notices); }},
+            {mnuundo, [](Parts p) { p.editor->undo(); }},
+            {mnuredo, [](Parts p) { p.editor->redo(); }},
+            {mnuselectall, [](Parts p) { p.editor->selectWholeText(); }},
+            {mnufind, [](Parts p) { findAndReplace(p); }},
+            {mnuwrap, [](Parts p) { p.sourceView->wrapLongLines(CommandMap::isOn(mnuwrap)); }},
+            {mnupagecheck, [](Parts p) { p.pageChecker->setEnabled(CommandMap::isOn(mnupagecheck)); }},
+            {mnuspelling, [](Parts p) { p.spelling->setEnabled(CommandMap::isOn(mnuspelling)); }},
+            {mnulivepreview, [](Parts p) { p.livePreview->setEnabled(CommandMap::isOn(mnulivepreview)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
-            h.insert(recentPageEntry(i), [i](MainWindow &w) { w.documents()->openRecentPage(i); });
+            h.insert(recentPageEntry(i), [i](Parts p) { p.documents->openRecentPage(i); });
         return h;
     }();
     return table;

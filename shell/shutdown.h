@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+
+class DocumentCommands;
 class LastRunRescue;
-class MainWindow;
+class QWidget;
+class SourceCopies;
 
 // The end of the run. Closing the main window, by any means, asks once
 // whether to save the page, removes the state files that only a running
@@ -10,7 +14,11 @@ class MainWindow;
 class ShutDown
 {
 public:
-    ShutDown(MainWindow &window, LastRunRescue &rescue);
+    // The question belongs to the window, and Yes saves as Save As does.
+    // The rescue is told when the end begins and how it ends; ended is
+    // called last, when the program is to end now.
+    ShutDown(QWidget *window, DocumentCommands *documents, SourceCopies *copies, LastRunRescue &rescue,
+             std::function<void()> ended);
 
     // A close request: true when it starts the shutdown, which is then
     // done; false when one is already under way.
@@ -20,13 +28,14 @@ public:
     // since the last one is not lost.
     void endAtOnce();
 
-    // The program is ending; nothing new is to be asked.
-    bool underWay() const { return m_underWay; }
-
 private:
     void run();
 
-    MainWindow &m_window;
+    QWidget *m_window;
+    DocumentCommands *m_documents;
+    SourceCopies *m_copies;
     LastRunRescue &m_rescue;
+    std::function<void()> m_ended;
+    // The program is ending; nothing new is to be asked.
     bool m_underWay = false;
 };

@@ -1,12 +1,13 @@
 #include "shell/startup.h"
 
 #include "shell/lastrunrescue.h"
-#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
 #include "shell/preview.h"
 #include "shell/sourcecopies.h"
 #include "shell/sourceeditor.h"
 #include "shell/splash.h"
 #include "shell/statusclock.h"
+#include "shell/statusnotices.h"
 #include "shell/welcome.h"
 #include "shell/windowkit.h"
 
@@ -32,23 +33,24 @@ void reportReady()
 }
 } // namespace
 
-StartUp::StartUp(MainWindow &window, LastRunRescue &rescue) : m_window(window), m_rescue(rescue) {}
+StartUp::StartUp(const Parts &parts) : m_parts(parts) {}
 
 void StartUp::run()
 {
-    m_rescue.claimAndRescue();
+    QWidget *window = m_parts.window;
+    m_parts.rescue->claimAndRescue();
 
     // The restored place is settled before the window maximises, so that it
     // never shows anywhere else.
-    WindowKit::centreOnScreen(&m_window);
-    m_window.setEnabled(false);
+    WindowKit::centreOnScreen(window);
+    window->setEnabled(false);
     if (qEnvironmentVariableIsSet("TAGSMITH_REPORT_READY"))
-        WindowKit::whenFirstEnabled(&m_window, reportReady);
-    m_rescue.offerWhenReady();
-    m_window.showMaximized();
+        WindowKit::whenFirstEnabled(window, reportReady);
+    m_parts.rescue->offerWhenReady();
+    window->showMaximized();
 
     // Shown over the main window, which is already up: it belongs to it.
-    auto *splash = new SplashWindow(&m_window);
+    auto *splash = new SplashWindow(window);
     splash->show();
     splash->raise();
     // Both windows paint before the work starts.
@@ -56,28 +58,30 @@ void StartUp::run()
 
     // What the windows keep about the page (an open form, an open text
     // block) begins anew.
-    emit m_window.events().started();
-    m_window.editor()->InsertAtCaret(QStringLiteral("<html>"));
+    emit m_parts.events->started();
+    m_parts.editor->InsertAtCaret(QStringLiteral("<html>"));
     // The preview is refreshed at the end.
-    m_window.clock()->createPanel();
+    m_parts.clock->createPanel();
 
     // Loaded now, shown only if the switch file asks for it; the menu's
     // Reference then brings up this same window. Its page comes at the end.
-    WindowKit::Registry::instance().adopt(QLatin1String(WelcomeWindow::kName), new WelcomeWindow(&m_window));
+    WindowKit::Registry::instance().adopt(QLatin1String(WelcomeWindow::kName),
+                                          new WelcomeWindow(window, m_parts.notices));
 
     QByteArray switchFile;
     if (ProgramFolder::readStateFile(StateFile::WelcomeSwitch, &switchFile).ok()) {
         if (welcomeWanted(switchFile)) {
-            m_window.reference();
+            WelcomeWindow::bringUp(window, m_parts.notices);
         } else {
-            m_window.show();
-            m_window.setEnabled(true);
+            window->show();
+            window->setEnabled(true);
         }
     } else {
         // No switch file yet (the first run) or one that cannot be read.
-        m_window.writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes"));
-        m_window.copies()->WritePreviewCopy();
-        m_window.reference();
+        m_parts.notices->noteStateFile(StateFile::WelcomeSwitch,
+                                       ProgramFolder::writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("Yes")));
+        m_parts.copies->WritePreviewCopy();
+        WelcomeWindow::bringUp(window, m_parts.notices);
     }
 
     splash->close();
@@ -87,8 +91,8 @@ void StartUp::run()
     // preview's refresh and the welcome window's page follow, the engine's
     // start in a turn of its own: a key pressed meanwhile waits for one of
     // them at most.
-    Preview *preview = m_window.preview();
-    WindowKit::whenPainted(&m_window, {
+    Preview *preview = m_parts.preview;
+    WindowKit::whenPainted(window, {
         [] { Preview::startEngine(); },
         // A page opened meanwhile (one named on the command line) keeps
         // the preview; the view has a page once it was sent anywhere.

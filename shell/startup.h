@@ -1,7 +1,13 @@
 #pragma once
 
 class LastRunRescue;
-class MainWindow;
+class PageEvents;
+class Preview;
+class QWidget;
+class SourceCopies;
+class SourceEditor;
+class StatusClock;
+class StatusNotices;
 
 // What happens between the load of the main window and its first input:
 // the state folder is claimed, the window and the splash come up, the page
@@ -10,11 +16,23 @@ class MainWindow;
 class StartUp
 {
 public:
-    StartUp(MainWindow &window, LastRunRescue &rescue);
+    // The main window and the parts of it that the start-up brings up.
+    struct Parts
+    {
+        QWidget *window = nullptr;
+        SourceEditor *editor = nullptr;
+        SourceCopies *copies = nullptr;
+        Preview *preview = nullptr;
+        StatusClock *clock = nullptr;
+        StatusNotices *notices = nullptr;
+        PageEvents *events = nullptr;
+        LastRunRescue *rescue = nullptr;
+    };
+
+    explicit StartUp(const Parts &parts);
 
     void run();
 
 private:
-    MainWindow &m_window;
-    LastRunRescue &m_rescue;
+    Parts m_parts;
 };

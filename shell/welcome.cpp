@@ -1,8 +1,8 @@
 #include "shell/welcome.h"
 
-#include "shell/mainwindow.h"
 #include "shell/preview.h"
 #include "shell/programfolder.h"
+#include "shell/statusnotices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,10 +16,10 @@
 
 using WindowKit::twips;
 
-WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
+WelcomeWindow::WelcomeWindow(QWidget *mainWindow, StatusNotices *notices)
     : ToolWindow(QLatin1String(kName), QStringLiteral("Welcome to Tagsmith 1.00"), 10230, 6675,
                  mainWindow),
-      m_main(mainWindow)
+      m_main(mainWindow), m_notices(notices)
 {
     auto *heading = new QLabel(QStringLiteral("Welcome To Tagsmith"), this);
     heading->setObjectName(QStringLiteral("Label1"));
@@ -69,6 +69,12 @@ WelcomeWindow::WelcomeWindow(MainWindow *mainWindow)
     layout->addLayout(bottom);
 }
 
+WelcomeWindow *WelcomeWindow::bringUp(QWidget *mainWindow, StatusNotices *notices)
+{
+    return WindowKit::Registry::instance().show<WelcomeWindow>(
+        QLatin1String(kName), [mainWindow, notices] { return new WelcomeWindow(mainWindow, notices); });
+}
+
 QString WelcomeWindow::referencePageName()
 {
     return ShippedFile::ReferencePage;
@@ -93,7 +99,8 @@ void WelcomeWindow::showEvent(QShowEvent *event)
 void WelcomeWindow::closeEvent(QCloseEvent *event)
 {
     if (m_dontShow->isChecked() && m_main)
-        m_main->writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("No "));
+        m_notices->noteStateFile(StateFile::WelcomeSwitch,
+                                 ProgramFolder::writeStateFile(StateFile::WelcomeSwitch, QStringLiteral("No ")));
     if (m_main) {
         m_main->show();
         m_main->setEnabled(true);

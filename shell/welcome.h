@@ -4,9 +4,9 @@
 
 #include <QPointer>
 
-class MainWindow;
 class QCheckBox;
 class QWebEngineView;
+class StatusNotices;
 
 // `frmReference`, the welcome window: the reference page, and a box that
 // keeps the window away at later starts. It holds the main window disabled
@@ -20,8 +20,13 @@ public:
     // Loads the window without showing it; its browser goes to the
     // reference page when the window shows, or when showReferencePage() is
     // called. It belongs to the main window, whose disabling leaves it
-    // usable, and goes with it.
-    explicit WelcomeWindow(MainWindow *mainWindow);
+    // usable, and goes with it; a switch file that cannot be written is
+    // said in the main window's status bar.
+    WelcomeWindow(QWidget *mainWindow, StatusNotices *notices);
+
+    // Brings up the welcome window of the main window: the one loaded at
+    // start-up while it is open, a new one after it was closed.
+    static WelcomeWindow *bringUp(QWidget *mainWindow, StatusNotices *notices);
 
     QWebEngineView *browser() const { return m_browser; }
 
@@ -35,7 +40,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QPointer<MainWindow> m_main;
+    QPointer<QWidget> m_main;
+    StatusNotices *m_notices;
     QWebEngineView *m_browser = nullptr;
     QCheckBox *m_dontShow = nullptr;
     bool m_referenceSent = false;
