@@ -5,6 +5,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
+#include "shell/previewwidths.h"
 #include "shell/recentpages.h"
 #include "shell/sourceview.h"
 #include "shell/spellingmarks.h"
@@ -34,6 +35,9 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnupagecheck, [](MainWindow &w) { w.pageChecker()->setEnabled(CommandMap::isOn(mnupagecheck)); }},
             {mnuspelling, [](MainWindow &w) { w.spelling()->setEnabled(CommandMap::isOn(mnuspelling)); }},
             {mnulivepreview, [](MainWindow &w) { w.livePreview()->setEnabled(CommandMap::isOn(mnulivepreview)); }},
+            {mnuwidthdesktop, [](MainWindow &w) { w.previewWidths()->choose(PreviewWidths::kDesktop); }},
+            {mnuwidthtablet, [](MainWindow &w) { w.previewWidths()->choose(PreviewWidths::kTablet); }},
+            {mnuwidthphone, [](MainWindow &w) { w.previewWidths()->choose(PreviewWidths::kPhone); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(recentPageEntry(i), [i](MainWindow &w) { w.documents()->openRecentPage(i); });
