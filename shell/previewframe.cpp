@@ -16,6 +16,16 @@ PreviewFrame::PreviewFrame(LazyBrowser *view, QWidget *parent) : QFrame(parent),
     placeView();
 }
 
+QSize PreviewFrame::sizeHint() const
+{
+    return m_view->sizeHint();
+}
+
+QSize PreviewFrame::minimumSizeHint() const
+{
+    return m_view->minimumSizeHint();
+}
+
 void PreviewFrame::setPageWidth(int width)
 {
     m_pageWidth = std::max(width, 0);

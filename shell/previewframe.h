@@ -19,6 +19,11 @@ public:
     void setPageWidth(int width);
     int pageWidth() const { return m_pageWidth; }
 
+    // The main window's layout gives the place as it gave the browser
+    // before there was a frame.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // The engine shows a page at a quarter of its size at the least; a page
     // wider than four times its place shows its left part at that size.
     static constexpr double kSmallestZoom = 0.25;
