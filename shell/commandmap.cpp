@@ -69,6 +69,11 @@ const std::vector<MenuEntry> &menus()
              Remembered{"Check Spelling As You Type", true}},
             {"Update Preview As &You Type", MenuName::mnulivepreview, {}, {}, true,
              Remembered{"Update Preview As You Type", false}},
+            // The widths the preview shows the page at: one group, one
+            // chosen, remembered by PreviewWidths.
+            {"Desktop", MenuName::mnuwidthdesktop, {}, {}, true},
+            {"Tablet (768 px)", MenuName::mnuwidthtablet, {}, {}},
+            {"Phone (375 px)", MenuName::mnuwidthphone, {}, {}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

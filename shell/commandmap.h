@@ -11,6 +11,7 @@ class DocumentCommands;
 class LivePreview;
 class PageChecker;
 class PageHost;
+class PreviewWidths;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -56,6 +57,7 @@ struct ShellParts
     PageChecker *pageChecker = nullptr;
     SpellingMarks *spelling = nullptr;
     LivePreview *livePreview = nullptr;
+    PreviewWidths *previewWidths = nullptr;
     StatusNotices *notices = nullptr;
 };
 

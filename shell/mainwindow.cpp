@@ -9,6 +9,8 @@
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
 #include "shell/preview.h"
+#include "shell/previewframe.h"
+#include "shell/previewwidths.h"
 #include "shell/programfolder.h"
 #include "shell/refreshmark.h"
 #include "shell/shutdown.h"
@@ -44,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     buildLayout();
     addToolBar(Qt::TopToolBarArea, CommandMap::build(this, menuBar()));
     m_sourceView->wrapLongLines(CommandMap::isOn(MenuName::mnuwrap));
+    m_previewWidths = new PreviewWidths(findChild<QMenu *>(QLatin1String(MenuName::mnuedit)), m_previewFrame, m_editor);
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -82,6 +85,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
                        .pageChecker = m_pageChecker,
                        .spelling = m_spelling,
                        .livePreview = m_livePreview,
+                       .previewWidths = m_previewWidths,
                        .notices = m_notices},
                       *this);
     CommandMap::followPage(*this);
@@ -138,7 +142,9 @@ void MainWindow::buildLayout()
     // everything else keeps its place.
     layout->addWidget(m_editor, 2895);
     layout->addLayout(labelRow);
-    layout->addWidget(m_preview, 4215);
+    m_previewFrame = new PreviewFrame(m_preview, this);
+    m_previewFrame->setMinimumSize(m_preview->minimumSize());
+    layout->addWidget(m_previewFrame, 4215);
     setCentralWidget(central);
 }
 

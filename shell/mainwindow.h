@@ -15,6 +15,8 @@ class ShutDown;
 class PageChecker;
 class EditorCompletion;
 class Preview;
+class PreviewFrame;
+class PreviewWidths;
 class QCloseEvent;
 class QLabel;
 class QPushButton;
@@ -46,6 +48,8 @@ public:
     SpellingMarks *spelling() const { return m_spelling; }
     SourceView *sourceView() const { return m_sourceView; }
     LivePreview *livePreview() const { return m_livePreview; }
+    // The width the preview lays the page out at.
+    PreviewWidths *previewWidths() const { return m_previewWidths; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -115,6 +119,8 @@ private:
     SpellingMarks *m_spelling = nullptr;
     SourceView *m_sourceView = nullptr;
     Preview *m_preview = nullptr;
+    PreviewFrame *m_previewFrame = nullptr;
+    PreviewWidths *m_previewWidths = nullptr;
     LivePreview *m_livePreview = nullptr;
     CodeLink *m_codeLink = nullptr;
     QLabel *m_label = nullptr;

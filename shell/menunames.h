@@ -32,6 +32,11 @@ inline constexpr char mnuwrap[] = "mnuwrap";
 inline constexpr char mnupagecheck[] = "mnupagecheck";
 inline constexpr char mnuspelling[] = "mnuspelling";
 inline constexpr char mnulivepreview[] = "mnulivepreview";
+inline constexpr char mnuwidthdesktop[] = "mnuwidthdesktop";
+inline constexpr char mnuwidthtablet[] = "mnuwidthtablet";
+inline constexpr char mnuwidthphone[] = "mnuwidthphone";
+// After them, an entry for each width the page's style sheets ask about,
+// named "mnuwidth" followed by the width in px (PreviewWidths).
 
 // "Things To Insert Into Your Page"
 inline constexpr char mnuInput[] = "mnuInput";

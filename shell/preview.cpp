@@ -239,8 +239,18 @@ QWebEnginePage *LazyBrowser::page() const
 void LazyBrowser::usePage(ScriptDialogPage *page)
 {
     m_page = page;
+    // A page made anew for a held one keeps the zoom of the page it replaces.
+    if (page->zoomFactor() != m_zoom)
+        page->setZoomFactor(m_zoom);
     connect(page, &ScriptDialogPage::frozenForLooping, this, &LazyBrowser::pageFrozen);
     setPage(page);
+}
+
+void LazyBrowser::setPageZoom(double zoom)
+{
+    m_zoom = zoom;
+    if (hasPage() && page()->zoomFactor() != zoom)
+        page()->setZoomFactor(zoom);
 }
 
 bool LazyBrowser::pageIsHeld() const

@@ -117,6 +117,10 @@ public:
     void load(const QUrl &url);
     // Empty while there is no page: asking makes none.
     QUrl url() const;
+    // The zoom of every page the browser shows, those it makes later
+    // included; 1 shows a page at its own size. Setting it makes no page.
+    void setPageZoom(double zoom);
+    double pageZoom() const { return m_zoom; }
 
 signals:
     // The page shown was frozen for asking for dialogs after they were
@@ -135,6 +139,7 @@ private:
     QPointer<QWebEnginePage> m_page;
     // Runs while a load is in flight.
     QElapsedTimer m_loading;
+    double m_zoom = 1.0;
 };
 
 // The preview browser `Pageview`. It never reads the editor: it shows the

@@ -6,6 +6,7 @@
 #include "shell/maxbrowser.h"
 #include "shell/menunames.h"
 #include "shell/pagechecker.h"
+#include "shell/previewwidths.h"
 #include "shell/recentpages.h"
 #include "shell/sourceeditor.h"
 #include "shell/sourceview.h"
@@ -77,6 +78,9 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnupagecheck, [](Parts p) { p.pageChecker->setEnabled(CommandMap::isOn(mnupagecheck)); }},
             {mnuspelling, [](Parts p) { p.spelling->setEnabled(CommandMap::isOn(mnuspelling)); }},
             {mnulivepreview, [](Parts p) { p.livePreview->setEnabled(CommandMap::isOn(mnulivepreview)); }},
+            {mnuwidthdesktop, [](Parts p) { p.previewWidths->choose(PreviewWidths::kDesktop); }},
+            {mnuwidthtablet, [](Parts p) { p.previewWidths->choose(PreviewWidths::kTablet); }},
+            {mnuwidthphone, [](Parts p) { p.previewWidths->choose(PreviewWidths::kPhone); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(recentPageEntry(i), [i](Parts p) { p.documents->openRecentPage(i); });

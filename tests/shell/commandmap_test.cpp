@@ -56,6 +56,10 @@ const Entry kMenus[] = {
     {"mnuedit", "Check &Spelling As You Type", "mnuspelling", ""},
     {"mnuedit", "", "", ""}, // a separator
     {"mnuedit", "Update Preview As &You Type", "mnulivepreview", ""},
+    {"mnuedit", "", "", ""}, // a separator
+    {"mnuedit", "Desktop", "mnuwidthdesktop", ""},
+    {"mnuedit", "Tablet (768 px)", "mnuwidthtablet", ""},
+    {"mnuedit", "Phone (375 px)", "mnuwidthphone", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},

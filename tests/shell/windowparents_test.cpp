@@ -44,7 +44,9 @@ const QSet<QString> &entriesWithoutWindow()
                         "mnuAddFormElements", "mnutxtbox",   "mnupasstext",     "mnutxtmultiple",  "mnuchkbox",
                         "mnuradiobutton",
                         // The Edit menu's switches.
-                        "mnulivepreview", "mnupagecheck", "mnuspelling"};
+                        "mnulivepreview", "mnupagecheck", "mnuspelling",
+                        // The preview's widths.
+                        "mnuwidthdesktop", "mnuwidthtablet", "mnuwidthphone"};
         for (int i = 1; i <= 8; ++i)
             s << QStringLiteral("mnurecent%1").arg(i);
         return s;
