@@ -1,7 +1,7 @@
 #include "shell/previewwidths.h"
 
-#include "shell/htmlscan.h"
-#include "shell/htmlvocabulary.h"
+#include "html/htmlscan.h"
+#include "html/htmlvocabulary.h"
 #include "shell/previewframe.h"
 #include "shell/sourceeditor.h"
 #include "shell/usersettings.h"
