@@ -4,9 +4,9 @@
 // pages made once for each size, and an offscreen program with a source
 // editor of its own.
 #include "shell/application.h"
-#include "shell/programfolder.h"
-#include "shell/sourcecopies.h"
-#include "shell/sourceeditor.h"
+#include "shell/files/programfolder.h"
+#include "shell/editor/sourcecopies.h"
+#include "shell/editor/sourceeditor.h"
 
 #include <benchmark/benchmark.h>
 

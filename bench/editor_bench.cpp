@@ -8,14 +8,14 @@
 // spelling) against the same key with every addition off.
 #include "benchkit.h"
 
-#include "shell/editorcompletion.h"
-#include "shell/livepreview.h"
-#include "shell/pagechecker.h"
-#include "shell/preview.h"
-#include "shell/previewplace.h"
-#include "shell/sourceview.h"
-#include "shell/spellingmarks.h"
-#include "shell/statusnotices.h"
+#include "shell/editor/editorcompletion.h"
+#include "shell/preview/livepreview.h"
+#include "shell/window/pagechecker.h"
+#include "shell/preview/preview.h"
+#include "shell/preview/previewplace.h"
+#include "shell/editor/sourceview.h"
+#include "shell/editor/spellingmarks.h"
+#include "shell/window/statusnotices.h"
 
 #include <QEventLoop>
 #include <QFile>

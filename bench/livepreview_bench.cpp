@@ -12,11 +12,11 @@
 // middle was) are counted as other pictures.
 #include "app/features.h"
 #include "shell/application.h"
-#include "shell/livepreview.h"
+#include "shell/preview/livepreview.h"
 #include "shell/mainwindow.h"
-#include "shell/preview.h"
-#include "shell/previewplace.h"
-#include "shell/sourceeditor.h"
+#include "shell/preview/preview.h"
+#include "shell/preview/previewplace.h"
+#include "shell/editor/sourceeditor.h"
 #include "tests/support/fixture.h"
 
 #include <benchmark/benchmark.h>

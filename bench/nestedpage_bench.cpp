@@ -9,9 +9,9 @@
 #include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "pagecheck/pagecheck.h"
-#include "shell/pagechecker.h"
-#include "shell/pagecheckpanel.h"
-#include "shell/sourceeditor.h"
+#include "shell/window/pagechecker.h"
+#include "shell/window/pagecheckpanel.h"
+#include "shell/editor/sourceeditor.h"
 #include "tests/support/fixture.h"
 
 #include <benchmark/benchmark.h>

@@ -20,12 +20,12 @@
 #include "app/features.h"
 #include "shell/application.h"
 #include "shell/commandmap.h"
-#include "shell/documentcommands.h"
+#include "shell/window/documentcommands.h"
 #include "shell/mainwindow.h"
-#include "shell/menunames.h"
-#include "shell/preview.h"
-#include "shell/programfolder.h"
-#include "shell/sourceeditor.h"
+#include "shell/kit/menunames.h"
+#include "shell/preview/preview.h"
+#include "shell/files/programfolder.h"
+#include "shell/editor/sourceeditor.h"
 #include "tests/support/fixture.h"
 
 #include <Qsci/qscilexer.h>

@@ -3,7 +3,7 @@
 // and, as the baseline in the same run, unwrapped.
 #include "benchkit.h"
 
-#include "shell/sourceview.h"
+#include "shell/editor/sourceview.h"
 
 namespace {
 SourceEditor *g_editor = nullptr;

@@ -1,6 +1,6 @@
 #include "info/aboutwindow.h"
 
-#include "shell/pagehost.h"
+#include "shell/kit/pagehost.h"
 #include "snippets/snippetkit.h"
 
 #include <QFrame>

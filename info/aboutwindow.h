@@ -1,7 +1,7 @@
 #pragma once
 
 #include "info/sysinfo.h"
-#include "shell/windowkit.h"
+#include "shell/kit/windowkit.h"
 
 class PageHost;
 

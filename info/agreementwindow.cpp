@@ -1,8 +1,8 @@
 #include "info/agreementwindow.h"
 
-#include "shell/pagehost.h"
-#include "shell/programfolder.h"
-#include "shell/textfile.h"
+#include "shell/kit/pagehost.h"
+#include "shell/files/programfolder.h"
+#include "shell/files/textfile.h"
 #include "snippets/snippetkit.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/outcome.h"
-#include "shell/windowkit.h"
+#include "shell/kit/outcome.h"
+#include "shell/kit/windowkit.h"
 
 class PageHost;
 class QPlainTextEdit;

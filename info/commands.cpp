@@ -3,7 +3,7 @@
 #include "info/aboutwindow.h"
 #include "info/agreementwindow.h"
 #include "info/tipwindow.h"
-#include "shell/menunames.h"
+#include "shell/kit/menunames.h"
 
 namespace Info {
 

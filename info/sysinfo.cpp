@@ -1,6 +1,6 @@
 #include "info/sysinfo.h"
 
-#include "shell/prompts.h"
+#include "shell/kit/prompts.h"
 #include "snippets/snippetkit.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "info/tipwindow.h"
 
-#include "shell/pagehost.h"
-#include "shell/programfolder.h"
-#include "shell/textfile.h"
-#include "shell/usersettings.h"
+#include "shell/kit/pagehost.h"
+#include "shell/files/programfolder.h"
+#include "shell/files/textfile.h"
+#include "shell/files/usersettings.h"
 #include "snippets/snippetkit.h"
 
 #include <QCheckBox>

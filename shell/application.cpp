@@ -1,9 +1,9 @@
 #include "shell/application.h"
-#include "shell/documentcommands.h"
+#include "shell/window/documentcommands.h"
 
 #include "shell/mainwindow.h"
-#include "shell/pagerights.h"
-#include "shell/programfolder.h"
+#include "shell/preview/pagerights.h"
+#include "shell/files/programfolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 #include "shell/commandmap.h"
 
-#include "shell/menunames.h"
-#include "shell/pagehost.h"
-#include "shell/recentpages.h"
-#include "shell/usersettings.h"
-#include "shell/windowkit.h"
+#include "shell/kit/menunames.h"
+#include "shell/kit/pagehost.h"
+#include "shell/files/recentpages.h"
+#include "shell/files/usersettings.h"
+#include "shell/kit/windowkit.h"
 
 #include <QAction>
 #include <QIcon>

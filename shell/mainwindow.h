@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/outcome.h"
-#include "shell/pagehost.h"
+#include "shell/kit/outcome.h"
+#include "shell/kit/pagehost.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "snippets/commands.h"
 
-#include "shell/menunames.h"
-#include "shell/pagehost.h"
+#include "shell/kit/menunames.h"
+#include "shell/kit/pagehost.h"
 #include "snippets/appletwindow.h"
 #include "snippets/comboboxwindow.h"
 #include "snippets/directinserts.h"

@@ -1,8 +1,8 @@
 #include "snippets/formprompts.h"
 
-#include "shell/menunames.h"
-#include "shell/pagehost.h"
-#include "shell/prompts.h"
+#include "shell/kit/menunames.h"
+#include "shell/kit/pagehost.h"
+#include "shell/kit/prompts.h"
 #include "markup/formmarkup.h"
 
 namespace FormPrompts {

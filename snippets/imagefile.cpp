@@ -1,7 +1,7 @@
 #include "snippets/imagefile.h"
 
-#include "shell/filedialog.h"
-#include "shell/textfile.h"
+#include "shell/kit/filedialog.h"
+#include "shell/files/textfile.h"
 
 #include <QBuffer>
 #include <QDir>

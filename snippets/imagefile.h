@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/outcome.h"
+#include "shell/kit/outcome.h"
 
 #include <QObject>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "snippets/imagewindows.h"
 
-#include "shell/prompts.h"
+#include "shell/kit/prompts.h"
 #include "snippets/imagefile.h"
 #include "markup/linkmarkup.h"
 

@@ -1,7 +1,7 @@
 #include "snippets/openblockflag.h"
 
-#include "shell/pagehost.h"
-#include "shell/programfolder.h"
+#include "shell/kit/pagehost.h"
+#include "shell/files/programfolder.h"
 
 namespace OpenBlockFlag {
 

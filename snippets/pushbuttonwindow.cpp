@@ -1,6 +1,6 @@
 #include "snippets/pushbuttonwindow.h"
 
-#include "shell/prompts.h"
+#include "shell/kit/prompts.h"
 #include "markup/formmarkup.h"
 
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "snippets/snippetkit.h"
 
-#include "shell/fittext.h"
-#include "shell/prompts.h"
-#include "shell/windowkit.h"
+#include "shell/kit/fittext.h"
+#include "shell/kit/prompts.h"
+#include "shell/kit/windowkit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #include "snippets/snippetwindow.h"
 
-#include "shell/pagehost.h"
+#include "shell/kit/pagehost.h"
 
 SnippetWindow::SnippetWindow(PageHost &host, const QString &name, const QString &caption, int widthTwips,
                              int heightTwips, Links links)

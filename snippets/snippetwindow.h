@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/windowkit.h"
+#include "shell/kit/windowkit.h"
 
 #include <functional>
 

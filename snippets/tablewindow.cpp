@@ -1,6 +1,6 @@
 #include "snippets/tablewindow.h"
 
-#include "shell/pagehost.h"
+#include "shell/kit/pagehost.h"
 #include "snippets/imagewindows.h"
 #include "snippets/textblockwindow.h"
 

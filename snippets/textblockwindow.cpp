@@ -1,6 +1,6 @@
 #include "snippets/textblockwindow.h"
 
-#include "shell/pagehost.h"
+#include "shell/kit/pagehost.h"
 #include "snippets/openblockflag.h"
 
 #include <QCheckBox>

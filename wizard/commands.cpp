@@ -1,6 +1,6 @@
 #include "wizard/commands.h"
 
-#include "shell/menunames.h"
+#include "shell/kit/menunames.h"
 #include "wizard/homepage.h"
 
 namespace Wizard {

@@ -1,8 +1,8 @@
 #include "wizard/pages.h"
 
-#include "shell/fittext.h"
-#include "shell/pagehost.h"
-#include "shell/prompts.h"
+#include "shell/kit/fittext.h"
+#include "shell/kit/pagehost.h"
+#include "shell/kit/prompts.h"
 #include "snippets/snippetkit.h"
 #include "wizard/homepage.h"
 #include "markup/pagemarkup.h"

@@ -1,6 +1,6 @@
 #include "info/aboutwindow.h"
 #include "shell/mainwindow.h"
-#include "shell/windowkit.h"
+#include "shell/kit/windowkit.h"
 #include "tests/support/controls.h"
 
 #include <QAction>

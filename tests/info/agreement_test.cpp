@@ -1,7 +1,7 @@
 #include "info/agreementwindow.h"
 #include "shell/mainwindow.h"
-#include "shell/sourceeditor.h"
-#include "shell/windowkit.h"
+#include "shell/editor/sourceeditor.h"
+#include "shell/kit/windowkit.h"
 #include "tests/support/controls.h"
 
 #include <QAction>

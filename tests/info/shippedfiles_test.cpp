@@ -4,8 +4,8 @@
 #include "info/tipwindow.h"
 #include "shell/commandmap.h"
 #include "shell/mainwindow.h"
-#include "shell/programfolder.h"
-#include "shell/windowkit.h"
+#include "shell/files/programfolder.h"
+#include "shell/kit/windowkit.h"
 #include "tests/support/fixture.h"
 
 #include <QAction>

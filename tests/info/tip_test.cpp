@@ -1,7 +1,7 @@
 #include "info/tipwindow.h"
-#include "shell/usersettings.h"
+#include "shell/files/usersettings.h"
 #include "shell/mainwindow.h"
-#include "shell/windowkit.h"
+#include "shell/kit/windowkit.h"
 #include "tests/support/controls.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // accepted by their validators, and the installed program finding its
 // shipped files and keeping its state files in the per-user folder.
 #include "shell/mainwindow.h"
-#include "shell/programfolder.h"
-#include "shell/welcome.h"
+#include "shell/files/programfolder.h"
+#include "shell/window/welcome.h"
 #include "tests/support/fixture.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // label's text fits its label, and no two controls overlap. The program runs
 // as one test of the suite as it is, and again on a 1920 x 1080 screen with
 // QT_SCALE_FACTOR 1.5 and 2 (see tests/CMakeLists.txt).
-#include "shell/splash.h"
+#include "shell/window/splash.h"
 #include "tests/support/controls.h"
 #include "tests/wizard/wizardrun.h"
 

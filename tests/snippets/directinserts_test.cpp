@@ -1,7 +1,7 @@
 #include "snippets/formprompts.h"
 #include "shell/mainwindow.h"
-#include "shell/preview.h"
-#include "shell/sourceeditor.h"
+#include "shell/preview/preview.h"
+#include "shell/editor/sourceeditor.h"
 #include "tests/support/fixture.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/programfolder.h"
+#include "shell/files/programfolder.h"
 #include "snippets/openblockflag.h"
 #include "markup/textblock.h"
 #include "snippets/textblockwindow.h"

@@ -3,9 +3,9 @@
 // Driving the program's windows as a user would: controls found by their
 // objectName, clicked and typed into.
 #include "shell/mainwindow.h"
-#include "shell/preview.h"
-#include "shell/sourceeditor.h"
-#include "shell/windowkit.h"
+#include "shell/preview/preview.h"
+#include "shell/editor/sourceeditor.h"
+#include "shell/kit/windowkit.h"
 #include "tests/support/fixture.h"
 
 #include <QAbstractButton>

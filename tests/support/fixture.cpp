@@ -3,10 +3,10 @@
 #include "app/features.h"
 #include "shell/application.h"
 #include "shell/mainwindow.h"
-#include "shell/preview.h"
-#include "shell/programfolder.h"
-#include "shell/sourceeditor.h"
-#include "shell/windowkit.h"
+#include "shell/preview/preview.h"
+#include "shell/files/programfolder.h"
+#include "shell/editor/sourceeditor.h"
+#include "shell/kit/windowkit.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/documentcommands.h"
+#include "shell/window/documentcommands.h"
 #include "shell/mainwindow.h"
-#include "shell/sourcecopies.h"
-#include "shell/statusclock.h"
-#include "shell/statusnotices.h"
+#include "shell/editor/sourcecopies.h"
+#include "shell/window/statusclock.h"
+#include "shell/window/statusnotices.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // The fixture's guard against modal widgets that no test waits for.
-#include "shell/prompts.h"
+#include "shell/kit/prompts.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>

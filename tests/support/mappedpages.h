@@ -4,7 +4,7 @@
 // pages written by hand, each shown in the preview with a number planted in
 // every start tag and then as it is, so that a test learns which start tag
 // of the source made each element of the page.
-#include "shell/preview.h"
+#include "shell/preview/preview.h"
 #include "markup/codeblocks.h"
 #include "markup/directmarkup.h"
 #include "markup/formmarkup.h"

@@ -1,4 +1,4 @@
-#include "shell/preview.h"
+#include "shell/preview/preview.h"
 #include "tests/support/controls.h"
 #include "wizard/homepage.h"
 #include "wizard/pages.h"
