@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commandmap.h"
+#include "shell/kit/feature.h"
 
 // The commands that open the tip window, the about box and the agreement
 // window, by the names of their menu entries.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/kit/feature.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
@@ -10,7 +12,6 @@
 class DocumentCommands;
 class LivePreview;
 class PageChecker;
-class PageHost;
 class PreviewWidths;
 class QMenu;
 class QMenuBar;
@@ -24,21 +25,6 @@ class StatusNotices;
 // The main window's menus and toolbar, built from tables so that every
 // caption, name and shortcut stands in one place.
 namespace CommandMap {
-
-// A command of a feature folder (the snippet windows, the wizard, the
-// information windows), which reaches the page through its host only.
-using Command = std::function<void(PageHost &)>;
-// Commands by the objectName of their menu entry (MenuName); a submenu's name
-// registered here runs when the submenu opens.
-using Handlers = QHash<QString, Command>;
-
-// What a feature folder brings to the program: its commands, and what it
-// does when a main window is made (to follow that window's page events).
-struct Feature
-{
-    Handlers commands;
-    std::function<void(PageHost &)> follow{};
-};
 
 // The feature folders' tables, joined by the program before its first main
 // window is made. Every name must be a menu entry, and no two features may

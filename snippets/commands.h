@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commandmap.h"
+#include "shell/kit/feature.h"
 
 // The snippet windows' commands by the names of their menu entries: the
 // windows, the direct inserts and the form prompts; and what they follow of

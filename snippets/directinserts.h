@@ -1,7 +1,7 @@
 #pragma once
 
 #include "markup/directmarkup.h"
-#include "shell/commandmap.h"
+#include "shell/kit/feature.h"
 
 #include <QString>
 

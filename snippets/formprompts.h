@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commandmap.h"
+#include "shell/kit/feature.h"
 
 class PageHost;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commandmap.h"
+#include "shell/kit/feature.h"
 
 // The command that starts the Home Page Wizard, by the name of its menu
 // entry; the toolbar key "Wizard" runs the same entry.
