@@ -63,6 +63,14 @@ class ShutDownTest : public QObject
                        fileBytes(ProgramFolder::statePath(StateFile::BackupCopy))});
     }
 
+    // The two ways a run ends: closed by the user (who does not save), or at once.
+    static void bothEnds()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("closed, not saved") << false;
+        QTest::newRow("ended at once") << true;
+    }
+
 private slots:
     void init()
     {
@@ -95,12 +103,7 @@ private slots:
 
     // The program ends only once everything of the end is done: it may go
     // at once when told.
-    void theEndComesLast_data()
-    {
-        QTest::addColumn<bool>("atOnce");
-        QTest::newRow("closed, not saved") << false;
-        QTest::newRow("ended at once") << true;
-    }
+    void theEndComesLast_data() { bothEnds(); }
     void theEndComesLast()
     {
         QFETCH(bool, atOnce);
@@ -137,12 +140,7 @@ private slots:
     // A run that begins to end before the window first takes input asks
     // nothing about the pages an earlier run left: they wait, unanswered,
     // for the next start.
-    void anEndBeforeTheFirstInputLeavesThePagesWaiting_data()
-    {
-        QTest::addColumn<bool>("atOnce");
-        QTest::newRow("closed, not saved") << false;
-        QTest::newRow("ended at once") << true;
-    }
+    void anEndBeforeTheFirstInputLeavesThePagesWaiting_data() { bothEnds(); }
     void anEndBeforeTheFirstInputLeavesThePagesWaiting()
     {
         QFETCH(bool, atOnce);
