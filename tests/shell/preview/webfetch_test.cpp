@@ -5,6 +5,7 @@
 #include "shell/preview/webfetch.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pageserver.h"
+#include "tests/support/webopen.h"
 
 #include <QApplication>
 #include <QHash>
@@ -70,24 +71,11 @@ class WebFetchTest : public EditorTestCase
     Q_OBJECT
     PageServer m_server;
 
-    // Opens the address through Open From Web Page; gives the message it
-    // ends with (empty when the page opened). The progress window, when it
-    // comes, is cancelled if `cancel` is set.
+    // The typed address, with the test's ports put in, through Open From
+    // Web Page; the messages it ended with.
     QString openFromWeb(const QString &typed, bool cancel = false)
     {
-        QStringList messages;
-        const Action whicheverComes = [&](QWidget *modal) {
-            if (qobject_cast<QProgressDialog *>(modal)) {
-                if (cancel)
-                    pressButton(QStringLiteral("Cancel"))(modal);
-                return;
-            }
-            messages << qobject_cast<QMessageBox *>(modal)->text();
-            pressButton(QStringLiteral("OK"))(modal);
-        };
-        ModalAnswers answers({typeAndOk(address(typed)), whicheverComes, whicheverComes}, 120000);
-        m_window->documents()->openFromWebPage();
-        return messages.join(QLatin1Char('|'));
+        return TestSupport::openFromWebPage(m_window.get(), address(typed), cancel);
     }
 
     QString address(QString text) const

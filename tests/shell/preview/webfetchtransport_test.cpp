@@ -4,6 +4,7 @@
 #include "shell/preview/webfetch.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pageserver.h"
+#include "tests/support/webopen.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -112,20 +113,11 @@ class WebFetchTransportTest : public EditorTestCase
     QHash<QString, QByteArray> m_heads; // the last request's head, by page
     int m_cookieless = 0;              // the program's requests for the cookie page that brought none
 
-    // Opens the address through Open From Web Page; gives the messages it
-    // ends with (empty when the page opened).
+    // The typed address, with the test's ports put in, through Open From
+    // Web Page; the messages it ended with.
     QString openFromWeb(const QString &typed)
     {
-        QStringList messages;
-        const Action whicheverComes = [&](QWidget *modal) {
-            if (qobject_cast<QProgressDialog *>(modal))
-                return;
-            messages << qobject_cast<QMessageBox *>(modal)->text();
-            pressButton(QStringLiteral("OK"))(modal);
-        };
-        ModalAnswers answers({typeAndOk(address(typed)), whicheverComes, whicheverComes}, 120000);
-        m_window->documents()->openFromWebPage();
-        return messages.join(QLatin1Char('|'));
+        return TestSupport::openFromWebPage(m_window.get(), address(typed));
     }
 
     QString address(QString text) const
