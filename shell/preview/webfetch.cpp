@@ -249,7 +249,7 @@ WebFetch::Result WebFetch::fetch(const QUrl &url)
         request.url = current;
         request.userAgent = "Mozilla/5.0 (X11; Linux x86_64) Tagsmith/1.00";
         request.accept = "text/html,application/xhtml+xml,*/*;q=0.8";
-        request.encodings = {"gzip", "br"};
+        request.encodings = {"gzip", "deflate", "br"};
         // A name and password in the address go to that address (and to
         // the same site's pages it redirects to), over https only.
         request.userName = current.userName();

@@ -132,8 +132,7 @@ private slots:
                           + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(body.size() / 2));
             socket->disconnectFromHost();
         });
-        m_server.add("/compressed-anyway",
-                     PageServer::reply("200 OK", "Content-Encoding: deflate\r\n", deflated));
+        m_server.add("/compressed-anyway", PageServer::reply("200 OK", "Content-Encoding: zstd\r\n", deflated));
         m_server.add("/broken-compression", PageServer::reply("200 OK", "Content-Encoding: deflate\r\n", "abcdefghij"));
         m_server.add("/chunked", [](QTcpSocket *socket, const QByteArray &) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n"
@@ -266,7 +265,7 @@ private slots:
         QTest::newRow("body cut short") << "http://127.0.0.1:%PORT%/cut-short" << idle << "" << QByteArray()
                                         << "closed the connection before the page was sent";
         QTest::newRow("compressed although not asked") << "http://127.0.0.1:%PORT%/compressed-anyway" << idle << ""
-                                                       << QByteArray() << "compressed (deflate)";
+                                                       << QByteArray() << "compressed (zstd)";
         QTest::newRow("compression that does not decode") << "http://127.0.0.1:%PORT%/broken-compression" << idle
                                                           << "" << QByteArray() << "compressed (deflate)";
         QTest::newRow("404") << "http://127.0.0.1:%PORT%/nothing-here" << idle << "" << QByteArray() << "404 Not Found";

@@ -30,10 +30,11 @@ namespace {
 const char *const kProxyVariables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                                        "no_proxy",   "NO_PROXY"};
 
-QByteArray gzipped(const QByteArray &data)
+// Deflated in a gzip wrapper (gzip) or a zlib one (HTTP's deflate).
+QByteArray zipped(const QByteArray &data, bool gzipWrapper)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); // 16: a gzip wrapper
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzipWrapper ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     stream.avail_in = uInt(data.size());
@@ -186,9 +187,11 @@ private slots:
             const char *path;
             const char *coding;
             QByteArray body;
-        } coded[] = {{"/gzip", "gzip", gzipped(whole)},
+        } coded[] = {{"/gzip", "gzip", zipped(whole, true)},
+                     {"/deflate", "deflate", zipped(whole, false)},
                      {"/brotli", "br", brotlied(whole)},
-                     {"/gzip-bomb", "gzip", gzipped(huge)},
+                     {"/gzip-bomb", "gzip", zipped(huge, true)},
+                     {"/deflate-bomb", "deflate", zipped(huge, false)},
                      {"/brotli-bomb", "br", brotlied(huge)}};
         // Compressed whatever was asked, so that a client that cannot
         // decode the body is seen to fail.
@@ -287,9 +290,11 @@ private slots:
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QString>("failure");
         QTest::newRow("gzip") << "/gzip" << page(QByteArray(4000, 'w')) << "";
+        QTest::newRow("deflate") << "/deflate" << page(QByteArray(4000, 'w')) << "";
         QTest::newRow("brotli") << "/brotli" << page(QByteArray(4000, 'w')) << "";
         // Less than a megabyte on the wire, more than the cap decoded.
         QTest::newRow("gzip bomb") << "/gzip-bomb" << QByteArray() << "The page is larger than 64 MiB and was not opened.";
+        QTest::newRow("deflate bomb") << "/deflate-bomb" << QByteArray() << "The page is larger than 64 MiB and was not opened.";
         QTest::newRow("brotli bomb") << "/brotli-bomb" << QByteArray() << "The page is larger than 64 MiB and was not opened.";
     }
     void compressedBodies()
@@ -300,7 +305,7 @@ private slots:
         m_editor->SetSourceText(QStringLiteral("<html>before"));
         const QString typed = address(QStringLiteral("http://127.0.0.1:%PORT%") + path);
         const QString message = openFromWeb(typed);
-        QCOMPARE(field(m_heads.value(path), "accept-encoding"), QByteArray("gzip, br"));
+        QCOMPARE(field(m_heads.value(path), "accept-encoding"), QByteArray("gzip, deflate, br"));
         if (failure.isEmpty()) {
             QCOMPARE(message, QString());
             QCOMPARE(m_editor->sourceBytes(), source);
