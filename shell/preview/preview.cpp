@@ -5,6 +5,7 @@
 #include "shell/files/programfolder.h"
 
 #include <QApplication>
+#include <QAuthenticator>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <utility>
 
 ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
 {
@@ -32,7 +34,31 @@ ScriptDialogPage::ScriptDialogPage(QObject *parent) : QWebEnginePage(parent)
         m_continueRow = false;
         m_refusals = 0;
         m_refusing.invalidate();
+        m_signIn = std::exchange(m_signInNext, QUrl());
     });
+    connect(this, &QWebEnginePage::authenticationRequired, this, [this](const QUrl &asking, QAuthenticator *answer) {
+        // Asked again after the answer, the sign-in was wrong: the page
+        // shows the server's refusal rather than asking round and round.
+        if (!signInGoesTo(m_signIn, asking)) {
+            *answer = QAuthenticator();
+            return;
+        }
+        answer->setUser(m_signIn.userName());
+        answer->setPassword(m_signIn.password());
+        m_signIn.clear();
+    });
+}
+
+void ScriptDialogPage::signInOnNextLoad(const QUrl &typed)
+{
+    m_signInNext = typed.userInfo().isEmpty() ? QUrl() : typed;
+}
+
+bool ScriptDialogPage::signInGoesTo(const QUrl &typed, const QUrl &asking)
+{
+    return !typed.userName().isEmpty() && typed.scheme() == QLatin1String("https")
+        && asking.scheme() == QLatin1String("https") && asking.host() == typed.host()
+        && asking.port(443) == typed.port(443);
 }
 
 void ScriptDialogPage::triggerAction(WebAction action, bool checked)
@@ -273,7 +299,10 @@ void LazyBrowser::load(const QUrl &url)
         if (!old->asking())
             delete old;
     }
-    page()->load(url);
+    QWebEnginePage *shown = page();
+    if (auto *ours = qobject_cast<ScriptDialogPage *>(shown))
+        ours->signInOnNextLoad(url);
+    shown->load(url.adjusted(QUrl::RemoveUserInfo));
 }
 
 QUrl LazyBrowser::url() const

@@ -53,6 +53,16 @@ public:
 
     void triggerAction(WebAction action, bool checked = false) override;
 
+    // The name and password typed into the address of the page loaded
+    // next. The page is loaded without them: its script reads its own
+    // address, and the engine would send them to a server that asks over
+    // plain http. They are given when that page's server asks over https,
+    // once, and forgotten with the next load.
+    void signInOnNextLoad(const QUrl &typed);
+    // Whether the sign-in typed with `typed` goes to a server asking for
+    // `asking`: the same https site (host and port), nothing else.
+    static bool signInGoesTo(const QUrl &typed, const QUrl &asking);
+
 signals:
     // The page was frozen for asking for dialogs after they were stopped.
     void frozenForLooping();
@@ -85,6 +95,10 @@ private:
     // keyboard where it is.
     bool m_followsTyping = false;
     QPointer<QDialog> m_open;
+    // The address typed with a name and password; empty once given or
+    // when the page is loaded anew.
+    QUrl m_signIn;
+    QUrl m_signInNext;
 };
 
 // A browser that starts the engine with the first page it is sent to, not

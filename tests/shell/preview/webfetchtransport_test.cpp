@@ -1,6 +1,7 @@
 #include "shell/window/documentcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/editor/sourceeditor.h"
+#include "shell/preview/preview.h"
 #include "shell/preview/webfetch.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pageserver.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QStandardPaths>
@@ -112,7 +114,8 @@ class WebFetchTransportTest : public EditorTestCase
     std::unique_ptr<PageServer> m_secure;
     QTemporaryDir m_certificates;
     QHash<QString, QByteArray> m_heads; // the last request's head, by page
-    int m_cookieless = 0;              // the program's requests for the cookie page that brought none
+    int m_cookieless = 0;
+    QList<QByteArray> m_previewSignIns; // the preview's requests for the members' page: their sign-in              // the program's requests for the cookie page that brought none
 
     // The typed address, with the test's ports put in, through Open From
     // Web Page; the messages it ended with.
@@ -238,6 +241,19 @@ private slots:
                               page(authorization.isNull() ? "nobody" : authorization))(socket, head);
         };
         add(m_server, QStringLiteral("/whoami"), whoami);
+        // Asks the preview, not the program's fetch, to sign in; notes what
+        // the preview sent.
+        m_server.add(QStringLiteral("/members"), [this](QTcpSocket *socket, const QByteArray &head) {
+            const QByteArray authorization = field(head, "authorization");
+            if (field(head, "user-agent").contains("Tagsmith/")) {
+                PageServer::reply("200 OK", "Content-Type: text/html\r\n", page("members"))(socket, head);
+                return;
+            }
+            m_previewSignIns << authorization;
+            PageServer::reply(authorization.isNull() ? "401 Unauthorized" : "200 OK",
+                              "Content-Type: text/html\r\nWWW-Authenticate: Basic realm=\"members\"\r\n",
+                              page("members"))(socket, head);
+        });
         add(*m_secure, QStringLiteral("/whoami"), whoami);
         add(*m_secure, QStringLiteral("/secure"), PageServer::reply("200 OK", "", page("secure")));
     }
@@ -377,6 +393,43 @@ private slots:
             // Nothing was asked of a server that could not show who it is.
             QCOMPARE(m_secure->requests(), requests);
         }
+    }
+
+    // The preview shows the live page, but not with the name and password
+    // in its address: its script would read them there, and the engine
+    // would send them over plain http to a server that asks.
+    void previewIsNotSignedInOverHttp()
+    {
+        m_previewSignIns.clear();
+        QSignalSpy loaded(m_preview, &QWebEngineView::loadFinished);
+        QCOMPARE(openFromWeb(QStringLiteral("http://user:secret@127.0.0.1:%PORT%/members")), QString());
+        QCOMPARE(m_editor->sourceBytes(), page("members"));
+        QVERIFY(loaded.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_previewSignIns.isEmpty(), 20000);
+        QCOMPARE(m_previewSignIns, QList<QByteArray>{QByteArray()});
+        QCOMPARE(m_preview->url().path(), QStringLiteral("/members"));
+        QVERIFY2(m_preview->url().userInfo().isEmpty(), qPrintable(m_preview->url().toString()));
+    }
+
+    void whereThePreviewSignsIn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("asking");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("the same https site") << "https://ann:pw@example.org/a.html" << "https://example.org/b" << true;
+        QTest::newRow("its port named") << "https://ann:pw@example.org/" << "https://example.org:443/" << true;
+        QTest::newRow("plain http") << "http://ann:pw@example.org/" << "http://example.org/" << false;
+        QTest::newRow("asked over http") << "https://ann:pw@example.org/" << "http://example.org/" << false;
+        QTest::newRow("another site") << "https://ann:pw@example.org/" << "https://example.net/" << false;
+        QTest::newRow("another port") << "https://ann:pw@example.org/" << "https://example.org:8443/" << false;
+        QTest::newRow("no name typed") << "https://example.org/" << "https://example.org/" << false;
+    }
+    void whereThePreviewSignsIn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, asking);
+        QFETCH(bool, given);
+        QCOMPARE(ScriptDialogPage::signInGoesTo(QUrl(typed), QUrl(asking)), given);
     }
 
     void http2WhereTheServerOffersIt_data()
