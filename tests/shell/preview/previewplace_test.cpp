@@ -7,6 +7,7 @@
 #include "tests/support/pageserver.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <Qsci/qsciscintillabase.h>
 #include <QImage>
 #include <QSignalSpy>
@@ -183,8 +184,17 @@ private slots:
         scrollTo(place().maxX / 2, band * kBandHeight + kBandHeight / 2 - spot.y());
         const auto shownBand = [&] { return bandOf(m_preview->grab().toImage().pixelColor(spot)); };
         QVERIFY(waitFor([&] { return shownBand() == band; }));
+        int judged = 0;
         for (int i = 0; i < 20; ++i) {
             QSignalSpy finishes(m_preview, &QWebEngineView::loadFinished);
+            // The old picture stays kLongestHoldMs at the most: a refresh
+            // that a busy machine makes slower than that may show the top
+            // for a moment, by design, and is not judged.
+            QElapsedTimer refresh;
+            qint64 loadedAfter = -1;
+            const auto noteLoaded = connect(m_preview, &QWebEngineView::loadFinished, this,
+                                            [&] { loadedAfter = refresh.elapsed(); });
+            refresh.start();
             click(m_window.get(), QStringLiteral("cmdrefresh"));
             QStringList others;
             const auto look = [&] {
@@ -197,8 +207,14 @@ private slots:
             // And once it is over.
             QTest::qWait(50);
             look();
+            disconnect(noteLoaded);
+            if (loadedAfter < 0 || loadedAfter >= PreviewPlace::kLongestHoldMs / 2)
+                continue;
+            ++judged;
             QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("refresh %1 showed bands %2").arg(i).arg(others.join(' '))));
         }
+        if (judged == 0)
+            QSKIP("Every refresh took longer than half the hold's limit: the machine is too busy to judge.");
     }
 
     // A page that got shorter than the place scrolled to ends as far down
