@@ -1,5 +1,7 @@
 #include "pagecheck/pagescan.h"
 
+#include "html/entities.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
@@ -354,79 +356,14 @@ private:
     std::vector<Token> m_tokens;
 };
 
-void appendUtf8(QByteArray *out, uint code)
+// A character the reader sees, as visibleText() keeps it: blanks of every
+// width as a plain blank, a soft hyphen not at all.
+void appendVisible(QByteArray *out, char32_t codePoint)
 {
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out->append(char(code));
-    } else if (code < 0x800) {
-        out->append(char(0xC0 | (code >> 6)));
-        out->append(char(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out->append(char(0xE0 | (code >> 12)));
-        out->append(char(0x80 | ((code >> 6) & 0x3F)));
-        out->append(char(0x80 | (code & 0x3F)));
-    } else {
-        out->append(char(0xF0 | (code >> 18)));
-        out->append(char(0x80 | ((code >> 12) & 0x3F)));
-        out->append(char(0x80 | ((code >> 6) & 0x3F)));
-        out->append(char(0x80 | (code & 0x3F)));
-    }
-}
-
-// Decodes the reference at text[i] ("&"); returns the bytes it used, 0 when
-// it is no reference a browser would decode.
-qsizetype decodeReference(QByteArrayView text, qsizetype i, QByteArray *out)
-{
-    qsizetype j = i + 1;
-    if (j < text.size() && text[j] == '#') {
-        ++j;
-        const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
-        if (hex)
-            ++j;
-        uint code = 0;
-        const qsizetype digits = j;
-        while (j < text.size()) {
-            const char c = text[j];
-            int v = -1;
-            if (c >= '0' && c <= '9')
-                v = c - '0';
-            else if (hex && c >= 'a' && c <= 'f')
-                v = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                v = c - 'A' + 10;
-            if (v < 0)
-                break;
-            code = std::min<uint>(code * (hex ? 16 : 10) + uint(v), 0x110000);
-            ++j;
-        }
-        if (j == digits)
-            return 0;
-        if (j < text.size() && text[j] == ';')
-            ++j;
-        appendUtf8(out, code == 0xA0 ? ' ' : code);
-        return j - i;
-    }
-    struct Named
-    {
-        const char *name;
-        const char *text;
-    };
-    static constexpr Named named[] = {{"nbsp", " "}, {"amp", "&"},       {"lt", "<"},        {"gt", ">"},
-                                      {"quot", "\""}, {"apos", "'"},     {"copy", "\xC2\xA9"}, {"reg", "\xC2\xAE"},
-                                      {"shy", ""},    {"ensp", " "},     {"emsp", " "},      {"thinsp", " "}};
-    for (const Named &entry : named) {
-        const QByteArrayView name(entry.name);
-        if (text.sliced(j).startsWith(name)) {
-            qsizetype used = 1 + name.size();
-            if (i + used < text.size() && text[i + used] == ';')
-                ++used;
-            out->append(entry.text);
-            return used;
-        }
-    }
-    return 0;
+    if (codePoint == 0xA0 || codePoint == 0x2002 || codePoint == 0x2003 || codePoint == 0x2009)
+        out->append(' ');
+    else if (codePoint != 0xAD)
+        out->append(HtmlEntities::utf8(codePoint));
 }
 
 } // namespace
@@ -458,9 +395,10 @@ QByteArray visibleText(QByteArrayView text)
     decoded.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         if (text[i] == '&') {
-            const qsizetype used = decodeReference(text, i, &decoded);
-            if (used > 0) {
-                i += used;
+            const HtmlEntities::Reference reference = HtmlEntities::referenceAt(text, i, text.size());
+            if (reference.length > 0) {
+                appendVisible(&decoded, reference.codePoint);
+                i += reference.length;
                 continue;
             }
         }
