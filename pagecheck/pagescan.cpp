@@ -1,6 +1,7 @@
 #include "pagecheck/pagescan.h"
 
 #include "html/entities.h"
+#include "html/htmlscan.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,11 +14,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 char lower(char c)
@@ -132,34 +128,7 @@ const NameSet &blockElements()
     return set;
 }
 
-// Elements whose content is text up to their own end tag, tags and all.
-bool isRawTextElement(QByteArrayView name)
-{
-    static const NameSet set{"iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp"};
-    return set.contains(name);
-}
-
-// Finds "</name" followed by a blank, "/" or ">" at or after `from`.
-qsizetype findEndTag(QByteArrayView s, qsizetype from, QByteArrayView name)
-{
-    for (qsizetype i = from; i + 2 + name.size() <= s.size(); ++i) {
-        i = s.indexOf('<', i);
-        if (i < 0 || i + 2 + name.size() > s.size())
-            return -1;
-        if (s[i + 1] != '/')
-            continue;
-        bool same = true;
-        for (qsizetype k = 0; k < name.size() && same; ++k)
-            same = lower(s[i + 2 + k]) == name[k];
-        if (!same)
-            continue;
-        const qsizetype after = i + 2 + name.size();
-        if (after == s.size() || isBlank(s[after]) || s[after] == '/' || s[after] == '>')
-            return i;
-    }
-    return -1;
-}
-
+// The page read by the HTML core's tokenizer, each tag with its attributes.
 class Scanner
 {
 public:
@@ -167,189 +136,82 @@ public:
 
     std::vector<Token> run()
     {
-        qsizetype textStart = 0;
-        qsizetype i = 0;
-        const qsizetype n = m_s.size();
-        while (i < n) {
-            i = m_s.indexOf('<', i);
-            if (i < 0)
-                break;
-            const qsizetype at = i;
+        HtmlScan::Lexer lexer(m_s, 0);
+        HtmlScan::Token t;
+        // The start tag whose content comes next, or -1.
+        qsizetype rawStart = -1;
+        while (lexer.next(t)) {
             Token token;
-            if (!readMarkup(at, &token)) {
-                ++i;
-                continue;
+            token.offset = t.begin;
+            token.length = t.end - t.begin;
+            token.unterminated = !t.closed;
+            switch (t.kind) {
+            case HtmlScan::Kind::Text:
+            case HtmlScan::Kind::Code:
+                token.kind = Token::Text;
+                token.unterminated = false;
+                // Content with no end tag after it runs to the source's end.
+                if (rawStart >= 0)
+                    m_tokens[size_t(rawStart)].textRunsToEnd = !t.closed;
+                rawStart = -1;
+                break;
+            case HtmlScan::Kind::Comment:
+                token.kind = m_s.sliced(t.begin).startsWith("<!--") ? Token::Comment : Token::Other;
+                break;
+            case HtmlScan::Kind::ServerCode:
+                token.kind = Token::Other;
+                break;
+            case HtmlScan::Kind::StartTag:
+            case HtmlScan::Kind::EndTag:
+                readTag(t, &token);
+                break;
             }
-            flushText(textStart, at);
-            const bool rawStart = token.kind == Token::StartTag && !token.unterminated
-                                  && (isRawTextElement(token.name) || token.name == "plaintext");
-            i = token.end();
-            qsizetype stop = -1;
-            if (rawStart) {
-                // The content is text up to the element's own end tag; with
-                // none, everything after the start tag is swallowed.
-                const qsizetype close = token.name == "plaintext" ? -1 : findEndTag(m_s, i, token.name);
-                token.textRunsToEnd = close < 0;
-                stop = close < 0 ? n : close;
+            // Without content, its end tag came at once.
+            if (rawStart >= 0 && token.kind != Token::Text)
+                m_tokens[size_t(rawStart)].textRunsToEnd = false;
+            rawStart = -1;
+            // Until its content or end tag shows otherwise, the source ends
+            // inside it.
+            if (t.kind == HtmlScan::Kind::StartTag && t.rawContent) {
+                token.textRunsToEnd = true;
+                rawStart = qsizetype(m_tokens.size());
             }
             m_tokens.push_back(std::move(token));
-            textStart = i;
-            if (stop >= 0) {
-                flushText(i, stop);
-                i = stop;
-                textStart = stop;
-            }
         }
-        flushText(textStart, n);
         return std::move(m_tokens);
     }
 
 private:
-    void flushText(qsizetype from, qsizetype to)
-    {
-        if (to <= from)
-            return;
-        Token t;
-        t.kind = Token::Text;
-        t.offset = from;
-        t.length = to - from;
-        m_tokens.push_back(std::move(t));
-    }
-
-    // Reads whatever starts with "<" at `at`; false when it is plain text.
-    bool readMarkup(qsizetype at, Token *t)
+    void readTag(const HtmlScan::Token &t, Token *token)
     {
         const qsizetype n = m_s.size();
-        t->offset = at;
-        if (at + 1 >= n)
-            return false;
-        const char c = m_s[at + 1];
-        if (isAsciiLetter(c))
-            return readTag(at, at + 1, Token::StartTag, t);
-        if (c == '/') {
-            if (at + 2 < n && isAsciiLetter(m_s[at + 2]))
-                return readTag(at, at + 2, Token::EndTag, t);
-            // "</>" is dropped; "</ anything>" is a bogus comment.
-            return readUpTo(at, ">", Token::Other, t);
-        }
-        if (c == '!') {
-            if (m_s.sliced(at).startsWith("<!--"))
-                return readComment(at, t);
-            return readUpTo(at, ">", Token::Other, t);
-        }
-        if (c == '?')
-            return readUpTo(at, ">", Token::Other, t);
-        if (c == '%')
-            return readUpTo(at, "%>", Token::Other, t);
-        return false;
-    }
-
-    bool readUpTo(qsizetype at, QByteArrayView closing, Token::Kind kind, Token *t)
-    {
-        t->kind = kind;
-        const qsizetype close = m_s.indexOf(closing, at + 2);
-        if (close < 0) {
-            t->length = m_s.size() - at;
-            t->unterminated = true;
-        } else {
-            t->length = close + closing.size() - at;
-        }
-        return true;
-    }
-
-    bool readComment(qsizetype at, Token *t)
-    {
-        t->kind = Token::Comment;
-        const qsizetype body = at + 4;
-        // "<!-->" and "<!--->" end at once.
-        if (m_s.sliced(body).startsWith(">")) {
-            t->length = 5;
-            return true;
-        }
-        if (m_s.sliced(body).startsWith("->")) {
-            t->length = 6;
-            return true;
-        }
-        for (qsizetype i = body; i < m_s.size(); ++i) {
-            i = m_s.indexOf("--", i);
-            if (i < 0)
-                break;
-            if (m_s.sliced(i + 2).startsWith(">")) {
-                t->length = i + 3 - at;
-                return true;
-            }
-            if (m_s.sliced(i + 2).startsWith("!>")) {
-                t->length = i + 4 - at;
-                return true;
-            }
-        }
-        t->length = m_s.size() - at;
-        t->unterminated = true;
-        return true;
-    }
-
-    bool readTag(qsizetype at, qsizetype nameStart, Token::Kind kind, Token *t)
-    {
-        const qsizetype n = m_s.size();
-        t->kind = kind;
-        qsizetype i = nameStart;
-        while (i < n && !isBlank(m_s[i]) && m_s[i] != '/' && m_s[i] != '>')
-            ++i;
-        t->name = lowered(m_s.sliced(nameStart, i - nameStart));
-        while (true) {
-            while (i < n && (isBlank(m_s[i]) || m_s[i] == '/')) {
-                if (m_s[i] == '/' && i + 1 < n && m_s[i + 1] == '>')
-                    t->selfClosing = true;
-                ++i;
-            }
-            if (i >= n) {
-                t->unterminated = true;
-                t->length = n - at;
-                return true;
-            }
-            if (m_s[i] == '>') {
-                t->length = i + 1 - at;
-                return true;
-            }
+        HtmlScan::TagReader tag(m_s, t.begin);
+        token->kind = tag.isEndTag() ? Token::EndTag : Token::StartTag;
+        token->name = lowered(tag.name());
+        HtmlScan::Attribute read;
+        while (tag.next(read)) {
             Attribute a;
-            a.nameOffset = i;
-            // A name may begin with "=", and takes quote marks as letters.
-            ++i;
-            while (i < n && !isBlank(m_s[i]) && m_s[i] != '/' && m_s[i] != '>' && m_s[i] != '=')
-                ++i;
-            a.nameLength = i - a.nameOffset;
+            a.nameOffset = read.nameBegin;
+            a.nameLength = read.nameEnd - read.nameBegin;
             a.name = lowered(m_s.sliced(a.nameOffset, a.nameLength));
-            a.end = i;
-            qsizetype j = i;
-            while (j < n && isBlank(m_s[j]))
-                ++j;
-            if (j < n && m_s[j] == '=') {
-                ++j;
+            a.end = read.nameEnd;
+            if (read.valueBegin >= 0) {
+                a.valueOffset = read.valueBegin;
+                a.valueLength = read.valueEnd - read.valueBegin;
+                a.quote = read.quote;
+                a.quoteClosed = !read.quote || read.valueClosed;
+                a.end = !read.quote ? read.valueEnd : read.valueClosed ? read.valueEnd + 1 : n;
+            } else if (read.equals >= 0) {
+                // "=" and then nothing before the tag's end: an empty value.
+                qsizetype j = read.equals + 1;
                 while (j < n && isBlank(m_s[j]))
                     ++j;
-                if (j < n && (m_s[j] == '\'' || m_s[j] == '"')) {
-                    a.quote = m_s[j];
-                    a.valueOffset = j + 1;
-                    const qsizetype close = m_s.indexOf(a.quote, j + 1);
-                    if (close < 0) {
-                        a.quoteClosed = false;
-                        a.valueLength = n - a.valueOffset;
-                        a.end = n;
-                    } else {
-                        a.valueLength = close - a.valueOffset;
-                        a.end = close + 1;
-                    }
-                } else {
-                    a.valueOffset = j;
-                    while (j < n && !isBlank(m_s[j]) && m_s[j] != '>')
-                        ++j;
-                    a.valueLength = j - a.valueOffset;
-                    a.end = j;
-                }
-                i = a.end;
+                a.valueOffset = j;
+                a.end = j;
             }
-            t->attributes.push_back(std::move(a));
+            token->attributes.push_back(std::move(a));
         }
+        token->selfClosing = tag.selfClosing();
     }
 
     QByteArrayView m_s;
