@@ -14,28 +14,12 @@ std::string_view view(QByteArrayView bytes)
     return {bytes.data(), size_t(bytes.size())};
 }
 
-// Elements whose content the browser takes as it stands, up to their end
-// tag. Scripts, styles and the fallbacks that today's browsers never show
-// are code; a title's or text box's content is shown. Nothing ends a
-// <plaintext>: the rest of the page is its text.
-struct RawElement
+// An element whose content the browser takes as it stands, up to its end
+// tag (scripts, styles, titles; see HtmlVocabulary's raw text), or nullptr.
+const HtmlVocabulary::Element *rawElement(QByteArrayView name)
 {
-    std::string_view name;
-    bool shown;
-    bool endless = false;
-};
-constexpr RawElement kRawElements[] = {
-    {"script", false}, {"style", false}, {"iframe", false}, {"noembed", false}, {"noframes", false},
-    {"textarea", true}, {"title", true},  {"xmp", true},      {"plaintext", true, true},
-};
-
-const RawElement *rawElement(QByteArrayView name)
-{
-    for (const RawElement &r : kRawElements) {
-        if (HtmlVocabulary::sameName(r.name, view(name)))
-            return &r;
-    }
-    return nullptr;
+    const HtmlVocabulary::Element *e = HtmlVocabulary::element(view(name));
+    return e && e->is(HtmlVocabulary::Trait::RawText) ? e : nullptr;
 }
 
 qsizetype find(QByteArrayView s, char c, qsizetype from)
@@ -229,10 +213,10 @@ bool Lexer::next(Token &t)
             t.nameBegin = tag.nameBegin();
             t.nameEnd = tag.nameEnd();
             if (t.kind == Kind::StartTag && t.closed) {
-                if (const RawElement *raw = rawElement(tag.name())) {
+                if (const HtmlVocabulary::Element *raw = rawElement(tag.name())) {
                     m_rawEnd = tag.name();
-                    m_rawIsText = raw->shown;
-                    m_rawEndless = raw->endless;
+                    m_rawIsText = raw->is(HtmlVocabulary::Trait::Shown);
+                    m_rawEndless = raw->is(HtmlVocabulary::Trait::Endless);
                     t.rawContent = true;
                 }
             }

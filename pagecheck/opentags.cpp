@@ -1,5 +1,7 @@
 #include "pagecheck/opentags.h"
 
+#include "html/htmlvocabulary.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -7,19 +9,24 @@ namespace PageCheck {
 
 namespace {
 
+// What each element is comes from the HTML core's table.
+bool is(QByteArrayView name, unsigned trait)
+{
+    return HtmlVocabulary::is(std::string_view(name.data(), size_t(name.size())), trait);
+}
+
 // The elements whose effect runs on until they are closed ("<b>", "<a>"):
 // when left open, a browser reopens them in every following paragraph.
 bool isFormatting(QByteArrayView name)
 {
-    return oneOf(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt",
-                        "u"});
+    return is(name, HtmlVocabulary::Trait::Formatting);
 }
 
 // Elements that fence off the formatting opened inside them: a table cell's
 // bold text never spills out of the cell.
 bool isMarker(QByteArrayView name)
 {
-    return oneOf(name, {"applet", "caption", "marquee", "object", "td", "th", "template"});
+    return is(name, HtmlVocabulary::Trait::Marker);
 }
 
 // Elements that visibly change everything inside them, so that leaving one
@@ -34,39 +41,29 @@ bool swallowsContent(const Token &t)
         return true;
     if (oneOf(t.name, {"div", "span"}))
         return !t.attributes.empty();
-    return oneOf(t.name, {"address", "applet", "blink", "blockquote", "button", "center", "cite", "del", "dfn",
-                          "dir", "dl", "fieldset", "ins", "kbd", "listing", "mark", "marquee", "menu", "noscript",
-                          "object", "ol", "pre", "samp", "select", "sub", "sup", "table", "ul", "var"});
+    return is(t.name, HtmlVocabulary::Trait::ChangesContent);
 }
 
 // Elements that close an open paragraph when they start.
 bool closesParagraph(QByteArrayView name)
 {
-    return isHeading(name)
-           || oneOf(name, {"address", "article", "aside", "blockquote", "center", "dd", "details", "dialog", "dir",
-                           "div", "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form", "header",
-                           "hgroup", "hr", "li", "listing", "main", "menu", "nav", "ol", "p", "plaintext", "pre",
-                           "section", "summary", "ul", "xmp"});
+    return is(name, HtmlVocabulary::Trait::ClosesParagraph);
 }
 
 // Elements that an end tag of an inline element does not reach past.
 bool isSpecial(QByteArrayView name)
 {
-    return closesParagraph(name) || isMarker(name)
-           || oneOf(name, {"area", "base", "basefont", "bgsound", "body", "br", "col", "colgroup", "embed", "frame",
-                           "frameset", "head", "html", "iframe", "img", "input", "keygen", "link", "meta",
-                           "noembed", "noframes", "noscript", "param", "script", "select", "source", "style",
-                           "table", "tbody", "textarea", "tfoot", "thead", "title", "tr", "track", "wbr"});
+    return is(name, HtmlVocabulary::Trait::Special | HtmlVocabulary::Trait::ClosesParagraph);
 }
 
 bool isScopeBoundary(QByteArrayView name)
 {
-    return oneOf(name, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"});
+    return is(name, HtmlVocabulary::Trait::ScopeBoundary);
 }
 
 bool isTablePart(QByteArrayView name)
 {
-    return oneOf(name, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+    return is(name, HtmlVocabulary::Trait::TablePart);
 }
 
 class OpenTags

@@ -2,6 +2,7 @@
 
 #include "html/entities.h"
 #include "html/htmlscan.h"
+#include "html/htmlvocabulary.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -19,6 +20,11 @@ bool isBlank(char c)
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string_view view(QByteArrayView bytes)
+{
+    return {bytes.data(), size_t(bytes.size())};
 }
 
 QByteArray lowered(QByteArrayView bytes)
@@ -46,29 +52,6 @@ public:
 private:
     std::vector<std::string_view> m_names;
 };
-
-// Every element of today's HTML and the old ones that browsers still honour
-// or at least know, plus "left" and "right": the table builder wraps an
-// aligned table in one of them, and browsers simply ignore it.
-const NameSet &knownElements()
-{
-    static const NameSet set{
-        "a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "audio", "b", "base", "basefont",
-        "bdi", "bdo", "bgsound", "big", "blink", "blockquote", "body", "br", "button", "canvas", "caption",
-        "center", "cite", "code", "col", "colgroup", "data", "datalist", "dd", "del", "details", "dfn", "dialog",
-        "dir", "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font", "footer", "form",
-        "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "i",
-        "iframe", "ilayer", "image", "img", "input", "ins", "isindex", "kbd", "keygen", "label", "layer", "left",
-        "legend", "li", "link", "listing", "main", "map", "mark", "marquee", "math", "menu", "menuitem", "meta",
-        "meter", "multicol", "nav", "nextid", "nobr", "noembed", "noframes", "nolayer", "noscript", "object", "ol",
-        "optgroup", "option", "output", "p", "param", "picture", "plaintext", "pre", "progress", "q", "rb",
-        "right", "rp", "rt", "rtc", "ruby", "s", "samp", "script", "search", "section", "select", "server",
-        "slot", "small", "source", "spacer", "span", "strike", "strong", "style", "sub", "summary", "sup", "svg",
-        "table", "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "time", "title", "tr", "track",
-        "tt", "u", "ul", "var", "video", "wbr", "xmp",
-    };
-    return set;
-}
 
 // Attribute names of today's HTML and of the old presentational markup.
 // Names that begin "data-", "aria-", "xmlns", "xml:" or "on" (event
@@ -104,26 +87,6 @@ const NameSet &knownAttributes()
         "disablepictureinpicture", "disableremoteplayback", "dynsrc", "exportparts", "lowsrc", "manifest", "mayscript",
         "part", "pluginspage", "popovertarget", "popovertargetaction", "prefix", "property", "resource", "scoped",
         "scroll", "shadowrootmode", "typeof", "vocab", "writingsuggestions",
-    };
-    return set;
-}
-
-const NameSet &voidElements()
-{
-    static const NameSet set{"area",  "base",  "basefont", "bgsound", "br",   "col",  "embed",
-                             "frame", "hr",    "image",    "img",     "input", "isindex", "keygen",
-                             "link",  "meta",  "param",    "source",  "track", "wbr"};
-    return set;
-}
-
-const NameSet &blockElements()
-{
-    static const NameSet set{
-        "address", "applet", "article", "aside", "blockquote", "body", "caption", "center", "dd", "details",
-        "dialog", "dir", "div", "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2",
-        "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "li", "listing", "main", "marquee",
-        "menu", "nav", "noscript", "ol", "p", "pre", "section", "select", "table", "tbody", "td", "tfoot", "th",
-        "thead", "tr", "ul", "xmp",
     };
     return set;
 }
@@ -285,7 +248,7 @@ QByteArray visibleText(QByteArrayView text)
 
 bool isKnownElement(QByteArrayView name)
 {
-    return knownElements().contains(name);
+    return HtmlVocabulary::element(view(name)) != nullptr;
 }
 
 bool isKnownAttribute(QByteArrayView name)
@@ -298,12 +261,13 @@ bool isKnownAttribute(QByteArrayView name)
 
 bool isVoidElement(QByteArrayView name)
 {
-    return voidElements().contains(name);
+    const HtmlVocabulary::Element *e = HtmlVocabulary::element(view(name));
+    return e && e->endTag == HtmlVocabulary::EndTag::Void;
 }
 
 bool isBlockElement(QByteArrayView name)
 {
-    return blockElements().contains(name);
+    return HtmlVocabulary::is(view(name), HtmlVocabulary::Trait::Block);
 }
 
 } // namespace PageScan
