@@ -61,7 +61,8 @@ Offer elementNames(QByteArrayView prefix)
 {
     QStringList items;
     for (const HtmlVocabulary::Element &e : HtmlVocabulary::elements()) {
-        if (e.support != HtmlVocabulary::Support::ProgramOnly && startsWithNoCase(e.name, prefix))
+        if (e.support != HtmlVocabulary::Support::ProgramOnly && e.support != HtmlVocabulary::Support::Known
+            && startsWithNoCase(e.name, prefix))
             items << name(e.name, typedInCapitals(prefix));
     }
     items.sort();

@@ -1,5 +1,6 @@
 #include "comforts/spelling.h"
 
+#include "html/entities.h"
 #include "html/htmlvocabulary.h"
 
 #include <hunspell.hxx>
@@ -17,28 +18,6 @@
 namespace Spelling {
 
 namespace {
-
-// Named entities that stand for a letter, or for the apostrophe inside a
-// word; any other entity separates words. Names are case-sensitive.
-struct LetterEntity
-{
-    std::string_view name;
-    char32_t codePoint;
-};
-constexpr LetterEntity kLetterEntities[] = {
-    {"Agrave", 0xC0}, {"Aacute", 0xC1}, {"Acirc", 0xC2},  {"Atilde", 0xC3}, {"Auml", 0xC4},   {"Aring", 0xC5},
-    {"AElig", 0xC6},  {"Ccedil", 0xC7}, {"Egrave", 0xC8}, {"Eacute", 0xC9}, {"Ecirc", 0xCA},  {"Euml", 0xCB},
-    {"Igrave", 0xCC}, {"Iacute", 0xCD}, {"Icirc", 0xCE},  {"Iuml", 0xCF},   {"ETH", 0xD0},    {"Ntilde", 0xD1},
-    {"Ograve", 0xD2}, {"Oacute", 0xD3}, {"Ocirc", 0xD4},  {"Otilde", 0xD5}, {"Ouml", 0xD6},   {"Oslash", 0xD8},
-    {"Ugrave", 0xD9}, {"Uacute", 0xDA}, {"Ucirc", 0xDB},  {"Uuml", 0xDC},   {"Yacute", 0xDD}, {"THORN", 0xDE},
-    {"szlig", 0xDF},  {"agrave", 0xE0}, {"aacute", 0xE1}, {"acirc", 0xE2},  {"atilde", 0xE3}, {"auml", 0xE4},
-    {"aring", 0xE5},  {"aelig", 0xE6},  {"ccedil", 0xE7}, {"egrave", 0xE8}, {"eacute", 0xE9}, {"ecirc", 0xEA},
-    {"euml", 0xEB},   {"igrave", 0xEC}, {"iacute", 0xED}, {"icirc", 0xEE},  {"iuml", 0xEF},   {"eth", 0xF0},
-    {"ntilde", 0xF1}, {"ograve", 0xF2}, {"oacute", 0xF3}, {"ocirc", 0xF4},  {"otilde", 0xF5}, {"ouml", 0xF6},
-    {"oslash", 0xF8}, {"ugrave", 0xF9}, {"uacute", 0xFA}, {"ucirc", 0xFB},  {"uuml", 0xFC},   {"yacute", 0xFD},
-    {"thorn", 0xFE},  {"yuml", 0xFF},   {"OElig", 0x152}, {"oelig", 0x153}, {"Scaron", 0x160}, {"scaron", 0x161},
-    {"Yuml", 0x178},  {"apos", 0x27},   {"rsquo", 0x2019},
-};
 
 // What one character of text is to a word.
 enum class Role { Letter, Digit, Joiner, Separator };
@@ -79,57 +58,24 @@ Role roleOf(char32_t cp)
     return Role::Separator;
 }
 
-int digitValue(char c, bool hex)
-{
-    if (isAsciiDigit(c))
-        return c - '0';
-    const char l = char(c | 0x20);
-    return hex && l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
-}
-
-// An entity from its `&` on. Unknown and malformed ones separate words, and
-// their names are passed over, never read as words.
+// An entity from its `&` on, as the HTML core reads it. One that names no
+// character separates words, and its name is passed over, never read as a
+// word.
 Char entityAt(QByteArrayView s, qsizetype p, qsizetype end)
 {
     Char c;
-    qsizetype q = p + 1;
-    if (q < end && s[q] == '#') {
-        ++q;
-        const bool hex = q < end && (s[q] == 'x' || s[q] == 'X');
-        q += hex ? 1 : 0;
-        const qsizetype digits = q;
-        char32_t value = 0;
-        for (int d; q < end && (d = digitValue(s[q], hex)) >= 0; ++q) {
-            if (value < 0x110000)
-                value = value * (hex ? 16 : 10) + char32_t(d);
-        }
-        if (q == digits)
-            return c; // a lone "&#": the `&` alone separates
-        if (q < end && s[q] == ';')
-            ++q;
-        c.length = q - p;
-        if (value < 0x110000) {
-            c.codePoint = value;
-            c.role = roleOf(value);
-        }
+    const HtmlEntities::Reference reference = HtmlEntities::referenceAt(s, p, end);
+    if (reference.length > 0) {
+        c.length = reference.length;
+        c.codePoint = reference.codePoint;
+        c.role = roleOf(reference.codePoint);
         return c;
     }
+    qsizetype q = p + 1;
     while (q < end && isAsciiAlnum(s[q]))
         ++q;
-    if (q == p + 1)
-        return c;
-    const std::string_view name(s.data() + p + 1, size_t(q - p - 1));
-    const bool terminated = q < end && s[q] == ';';
-    c.length = q - p + (terminated ? 1 : 0);
-    if (terminated) {
-        for (const LetterEntity &e : kLetterEntities) {
-            if (e.name == name) {
-                c.codePoint = e.codePoint;
-                c.role = roleOf(e.codePoint);
-                break;
-            }
-        }
-    }
+    if (q > p + 1)
+        c.length = q - p + (q < end && s[q] == ';' ? 1 : 0);
     return c;
 }
 

@@ -14,26 +14,12 @@ std::string_view view(QByteArrayView bytes)
     return {bytes.data(), size_t(bytes.size())};
 }
 
-// Elements whose content the browser takes as it stands, up to their end
-// tag. Scripts, styles and the fallbacks that today's browsers never show
-// are code; a title's or text box's content is shown.
-struct RawElement
+// An element whose content the browser takes as it stands, up to its end
+// tag (scripts, styles, titles; see HtmlVocabulary's raw text), or nullptr.
+const HtmlVocabulary::Element *rawElement(QByteArrayView name)
 {
-    std::string_view name;
-    bool shown;
-};
-constexpr RawElement kRawElements[] = {
-    {"script", false}, {"style", false}, {"iframe", false}, {"noembed", false},
-    {"noframes", false}, {"textarea", true}, {"title", true}, {"xmp", true},
-};
-
-const RawElement *rawElement(QByteArrayView name)
-{
-    for (const RawElement &r : kRawElements) {
-        if (HtmlVocabulary::sameName(r.name, view(name)))
-            return &r;
-    }
-    return nullptr;
+    const HtmlVocabulary::Element *e = HtmlVocabulary::element(view(name));
+    return e && e->is(HtmlVocabulary::Trait::RawText) ? e : nullptr;
 }
 
 qsizetype find(QByteArrayView s, char c, qsizetype from)
@@ -62,6 +48,18 @@ qsizetype endAfter(QByteArrayView s, QByteArrayView marker, qsizetype from, bool
     const qsizetype hit = from < s.size() ? s.indexOf(marker, from) : -1;
     closed = hit >= 0;
     return closed ? hit + marker.size() : s.size();
+}
+
+// The end of the comment that begins at `<!--` at p: after the first "-->"
+// or "--!>", where "<!-->" and "<!--->" end at once; or the source's end.
+qsizetype commentEnd(QByteArrayView s, qsizetype p, bool &closed)
+{
+    const qsizetype plain = s.indexOf("-->", p + 2);
+    const qsizetype bang = p + 4 < s.size() ? s.indexOf("--!>", p + 4) : -1;
+    closed = plain >= 0 || bang >= 0;
+    if (!closed)
+        return s.size();
+    return plain >= 0 && (bang < 0 || plain < bang) ? plain + 3 : bang + 4;
 }
 
 // Where the end tag of a raw element begins, or -1.
@@ -166,7 +164,7 @@ bool Lexer::next(Token &t)
         t = Token();
         t.begin = m_pos;
         if (!m_rawEnd.isEmpty()) {
-            const qsizetype endTag = rawEndTag(s, m_rawEnd, m_pos);
+            const qsizetype endTag = m_rawEndless ? -1 : rawEndTag(s, m_rawEnd, m_pos);
             t.kind = m_rawIsText ? Kind::Text : Kind::Code;
             t.closed = endTag >= 0;
             t.end = t.closed ? endTag : size;
@@ -189,12 +187,14 @@ bool Lexer::next(Token &t)
         if (c == '!') {
             t.kind = Kind::Comment;
             if (s.sliced(m_pos).startsWith("<!--"))
-                t.end = endAfter(s, "-->", m_pos + 2, t.closed);
+                t.end = commentEnd(s, m_pos, t.closed);
             else
                 t.end = endAfter(s, ">", m_pos + 2, t.closed);
         } else if (c == '?') {
-            t.kind = Kind::ServerCode;
-            t.end = endAfter(s, "?>", m_pos + 2, t.closed);
+            // A browser reads "<?" as a comment up to the first `>`, even
+            // where a server's "?>" comes later.
+            t.kind = Kind::Comment;
+            t.end = endAfter(s, ">", m_pos + 2, t.closed);
         } else if (c == '%') {
             t.kind = Kind::ServerCode;
             t.end = endAfter(s, "%>", m_pos + 2, t.closed);
@@ -213,9 +213,11 @@ bool Lexer::next(Token &t)
             t.nameBegin = tag.nameBegin();
             t.nameEnd = tag.nameEnd();
             if (t.kind == Kind::StartTag && t.closed) {
-                if (const RawElement *raw = rawElement(tag.name())) {
+                if (const HtmlVocabulary::Element *raw = rawElement(tag.name())) {
                     m_rawEnd = tag.name();
-                    m_rawIsText = raw->shown;
+                    m_rawIsText = raw->is(HtmlVocabulary::Trait::Shown);
+                    m_rawEndless = raw->is(HtmlVocabulary::Trait::Endless);
+                    t.rawContent = true;
                 }
             }
         }

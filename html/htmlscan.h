@@ -19,9 +19,12 @@ enum class Kind : unsigned char {
     Text,     // what a reader sees, entities included
     StartTag, // from `<name` to `>` inclusive
     EndTag,   // from `</name` to `>` inclusive
-    Comment,  // `<!-- -->`, and the declarations `<!DOCTYPE >` and `<![CDATA[ ]]>`
+    // `<!-- -->` (or `--!>`); the declarations `<!DOCTYPE >` and
+    // `<![CDATA[ ]]>`; and what browsers read as a comment up to the first
+    // `>`: `<?` (a server's `<? ?>` included) and `</` without a name
+    Comment,
     Code,     // the content of a script or a style, or of an element whose content is never shown
-    ServerCode, // `<% %>` and `<? ?>`: run by the server, never shown
+    ServerCode, // `<% %>`: run by the server, never shown
 };
 
 struct Token
@@ -35,6 +38,9 @@ struct Token
     // Tags only: the name, as written.
     qsizetype nameBegin = 0;
     qsizetype nameEnd = 0;
+    // A start tag whose content is no markup: text or code up to its own
+    // end tag (a script, a title), or to the source's end (<plaintext>).
+    bool rawContent = false;
 };
 
 // One attribute of a tag, as positions in the source; a position of -1 is
@@ -94,6 +100,7 @@ private:
     // the name of the end tag that closes it.
     QByteArrayView m_rawEnd;
     bool m_rawIsText = false; // a title's or text box's content: shown, but holds no tags
+    bool m_rawEndless = false; // <plaintext>: no end tag ends it
 };
 
 inline bool isAsciiLetter(char c)

@@ -1,6 +1,7 @@
 #include "html/htmlvocabulary.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace HtmlVocabulary {
 
@@ -9,49 +10,180 @@ namespace {
 constexpr Support C = Support::Current;
 constexpr Support O = Support::Obsolete;
 constexpr Support P = Support::ProgramOnly;
+constexpr Support K = Support::Known;
 constexpr EndTag Req = EndTag::Required;
 constexpr EndTag Opt = EndTag::Optional;
 constexpr EndTag Void = EndTag::Void;
+constexpr unsigned Block = Trait::Block;
+constexpr unsigned ClosesP = Trait::ClosesParagraph;
+constexpr unsigned Special = Trait::Special;
+constexpr unsigned Fmt = Trait::Formatting;
+constexpr unsigned Marker = Trait::Marker;
+constexpr unsigned Scope = Trait::ScopeBoundary;
+constexpr unsigned TablePart = Trait::TablePart;
+constexpr unsigned RawCode = Trait::RawText;
+constexpr unsigned RawShown = Trait::RawText | Trait::Shown;
+constexpr unsigned Endless = Trait::Endless;
+constexpr unsigned Swallows = Trait::ChangesContent;
 
 constexpr Element kElements[] = {
-    {"a", Req, C},          {"abbr", Req, C},       {"acronym", Req, O},    {"address", Req, C},
-    {"applet", Req, O},     {"area", Void, C},      {"article", Req, C},    {"aside", Req, C},
-    {"audio", Req, C},      {"b", Req, C},          {"base", Void, C},      {"basefont", Void, O},
-    {"bdi", Req, C},        {"bdo", Req, C},        {"bgsound", Void, O},   {"big", Req, O},
-    {"blink", Req, O},      {"blockquote", Req, C}, {"body", Opt, C},       {"br", Void, C},
-    {"button", Req, C},     {"canvas", Req, C},     {"caption", Opt, C},    {"center", Req, O},
-    {"cite", Req, C},       {"code", Req, C},       {"col", Void, C},       {"colgroup", Opt, C},
-    {"data", Req, C},       {"datalist", Req, C},   {"dd", Opt, C},         {"del", Req, C},
-    {"details", Req, C},    {"dfn", Req, C},        {"dialog", Req, C},     {"dir", Req, O},
-    {"div", Req, C},        {"dl", Req, C},         {"dt", Opt, C},         {"em", Req, C},
-    {"embed", Void, C},     {"fieldset", Req, C},   {"figcaption", Req, C}, {"figure", Req, C},
-    {"font", Req, O},       {"footer", Req, C},     {"form", Req, C},       {"frame", Void, O},
-    {"frameset", Req, O},   {"h1", Req, C},         {"h2", Req, C},         {"h3", Req, C},
-    {"h4", Req, C},         {"h5", Req, C},         {"h6", Req, C},         {"head", Opt, C},
-    {"header", Req, C},     {"hgroup", Req, C},     {"hr", Void, C},        {"html", Opt, C},
-    {"i", Req, C},          {"iframe", Req, C},     {"img", Void, C},       {"input", Void, C},
-    {"ins", Req, C},        {"kbd", Req, C},        {"label", Req, C},      {"left", Req, P},
-    {"legend", Req, C},     {"li", Opt, C},         {"link", Void, C},      {"listing", Req, O},
-    {"main", Req, C},       {"map", Req, C},        {"mark", Req, C},       {"marquee", Req, O},
-    {"menu", Req, C},       {"meta", Void, C},      {"meter", Req, C},      {"nav", Req, C},
-    {"nobr", Req, O},       {"noembed", Req, O},    {"noframes", Req, O},   {"noscript", Req, C},
-    {"object", Req, C},     {"ol", Req, C},         {"optgroup", Opt, C},   {"option", Opt, C},
-    {"output", Req, C},     {"p", Opt, C},          {"param", Void, O},     {"picture", Req, C},
-    {"plaintext", Req, O},  {"pre", Req, C},        {"progress", Req, C},   {"q", Req, C},
-    {"rb", Opt, O},         {"right", Req, P},      {"rp", Opt, C},         {"rt", Opt, C},
-    {"rtc", Opt, O},        {"ruby", Req, C},       {"s", Req, C},          {"samp", Req, C},
-    {"script", Req, C},     {"search", Req, C},     {"section", Req, C},    {"select", Req, C},
-    {"slot", Req, C},       {"small", Req, C},      {"source", Void, C},    {"span", Req, C},
-    {"strike", Req, O},     {"strong", Req, C},     {"style", Req, C},      {"sub", Req, C},
-    {"summary", Req, C},    {"sup", Req, C},        {"table", Req, C},      {"tbody", Opt, C},
-    {"td", Opt, C},         {"template", Req, C},   {"textarea", Req, C},   {"tfoot", Opt, C},
-    {"th", Opt, C},         {"thead", Opt, C},      {"time", Req, C},       {"title", Req, C},
-    {"tr", Opt, C},         {"track", Void, C},     {"tt", Req, O},         {"u", Req, C},
-    {"ul", Req, C},         {"var", Req, C},        {"video", Req, C},      {"wbr", Void, C},
-    {"xmp", Req, O},
+    {"a", Req, C, Fmt},
+    {"abbr", Req, C, 0},
+    {"acronym", Req, O, 0},
+    {"address", Req, C, Block | ClosesP | Special | Swallows},
+    {"applet", Req, O, Block | Special | Marker | Scope | Swallows},
+    {"area", Void, C, Special},
+    {"article", Req, C, Block | ClosesP | Special},
+    {"aside", Req, C, Block | ClosesP | Special},
+    {"audio", Req, C, 0},
+    {"b", Req, C, Fmt},
+    {"base", Void, C, Special},
+    {"basefont", Void, O, Special},
+    {"bdi", Req, C, 0},
+    {"bdo", Req, C, 0},
+    {"bgsound", Void, O, Special},
+    {"big", Req, O, Fmt},
+    {"blink", Req, O, Swallows},
+    {"blockquote", Req, C, Block | ClosesP | Special | Swallows},
+    {"body", Opt, C, Block | Special},
+    {"br", Void, C, Special},
+    {"button", Req, C, Special | Swallows},
+    {"canvas", Req, C, 0},
+    {"caption", Opt, C, Block | Special | Marker | Scope | TablePart},
+    {"center", Req, O, Block | ClosesP | Special | Swallows},
+    {"cite", Req, C, Swallows},
+    {"code", Req, C, Fmt},
+    {"col", Void, C, Special | TablePart},
+    {"colgroup", Opt, C, Special | TablePart},
+    {"data", Req, C, 0},
+    {"datalist", Req, C, 0},
+    {"dd", Opt, C, Block | ClosesP | Special},
+    {"del", Req, C, Swallows},
+    {"details", Req, C, Block | ClosesP | Special},
+    {"dfn", Req, C, Swallows},
+    {"dialog", Req, C, Block | ClosesP},
+    {"dir", Req, O, Block | ClosesP | Special | Swallows},
+    {"div", Req, C, Block | ClosesP | Special},
+    {"dl", Req, C, Block | ClosesP | Special | Swallows},
+    {"dt", Opt, C, Block | ClosesP | Special},
+    {"em", Req, C, Fmt},
+    {"embed", Void, C, Special},
+    {"fieldset", Req, C, Block | ClosesP | Special | Swallows},
+    {"figcaption", Req, C, Block | ClosesP | Special},
+    {"figure", Req, C, Block | ClosesP | Special},
+    {"font", Req, O, Fmt},
+    {"footer", Req, C, Block | ClosesP | Special},
+    {"form", Req, C, Block | ClosesP | Special},
+    {"frame", Void, O, Special},
+    {"frameset", Req, O, Special},
+    {"h1", Req, C, Block | ClosesP | Special},
+    {"h2", Req, C, Block | ClosesP | Special},
+    {"h3", Req, C, Block | ClosesP | Special},
+    {"h4", Req, C, Block | ClosesP | Special},
+    {"h5", Req, C, Block | ClosesP | Special},
+    {"h6", Req, C, Block | ClosesP | Special},
+    {"head", Opt, C, Block | Special},
+    {"header", Req, C, Block | ClosesP | Special},
+    {"hgroup", Req, C, Block | ClosesP | Special},
+    {"hr", Void, C, Block | ClosesP | Special},
+    {"html", Opt, C, Block | Special | Scope},
+    {"i", Req, C, Fmt},
+    {"iframe", Req, C, Special | RawCode},
+    {"ilayer", Req, K, 0},
+    {"image", Void, K, 0},
+    {"img", Void, C, Special},
+    {"input", Void, C, Special},
+    {"ins", Req, C, Swallows},
+    {"isindex", Void, K, 0},
+    {"kbd", Req, C, Swallows},
+    {"keygen", Void, K, Special},
+    {"label", Req, C, 0},
+    {"layer", Req, K, 0},
+    {"left", Req, P, 0},
+    {"legend", Req, C, 0},
+    {"li", Opt, C, Block | ClosesP | Special},
+    {"link", Void, C, Special},
+    {"listing", Req, O, Block | ClosesP | Special | Swallows},
+    {"main", Req, C, Block | ClosesP | Special},
+    {"map", Req, C, 0},
+    {"mark", Req, C, Swallows},
+    {"marquee", Req, O, Block | Special | Marker | Scope | Swallows},
+    {"math", Req, K, 0},
+    {"menu", Req, C, Block | ClosesP | Special | Swallows},
+    {"menuitem", Req, K, 0},
+    {"meta", Void, C, Special},
+    {"meter", Req, C, 0},
+    {"multicol", Req, K, 0},
+    {"nav", Req, C, Block | ClosesP | Special},
+    {"nextid", Req, K, 0},
+    {"nobr", Req, O, Fmt},
+    {"noembed", Req, O, Special | RawCode},
+    {"noframes", Req, O, Special | RawCode},
+    {"nolayer", Req, K, 0},
+    {"noscript", Req, C, Block | Special | Swallows},
+    {"object", Req, C, Special | Marker | Scope | Swallows},
+    {"ol", Req, C, Block | ClosesP | Special | Swallows},
+    {"optgroup", Opt, C, 0},
+    {"option", Opt, C, 0},
+    {"output", Req, C, 0},
+    {"p", Opt, C, Block | ClosesP | Special},
+    {"param", Void, O, Special},
+    {"picture", Req, C, 0},
+    {"plaintext", Req, O, ClosesP | Special | RawShown | Endless},
+    {"pre", Req, C, Block | ClosesP | Special | Swallows},
+    {"progress", Req, C, 0},
+    {"q", Req, C, 0},
+    {"rb", Opt, O, 0},
+    {"right", Req, P, 0},
+    {"rp", Opt, C, 0},
+    {"rt", Opt, C, 0},
+    {"rtc", Opt, O, 0},
+    {"ruby", Req, C, 0},
+    {"s", Req, C, Fmt},
+    {"samp", Req, C, Swallows},
+    {"script", Req, C, Special | RawCode},
+    {"search", Req, C, 0},
+    {"section", Req, C, Block | ClosesP | Special},
+    {"select", Req, C, Block | Special | Swallows},
+    {"server", Req, K, 0},
+    {"slot", Req, C, 0},
+    {"small", Req, C, Fmt},
+    {"source", Void, C, Special},
+    {"spacer", Req, K, 0},
+    {"span", Req, C, 0},
+    {"strike", Req, O, Fmt},
+    {"strong", Req, C, Fmt},
+    {"style", Req, C, Special | RawCode},
+    {"sub", Req, C, Swallows},
+    {"summary", Req, C, ClosesP | Special},
+    {"sup", Req, C, Swallows},
+    {"svg", Req, K, 0},
+    {"table", Req, C, Block | Special | Scope | Swallows},
+    {"tbody", Opt, C, Block | Special | TablePart},
+    {"td", Opt, C, Block | Special | Marker | Scope | TablePart},
+    {"template", Req, C, Special | Marker | Scope},
+    {"textarea", Req, C, Special | RawShown},
+    {"tfoot", Opt, C, Block | Special | TablePart},
+    {"th", Opt, C, Block | Special | Marker | Scope | TablePart},
+    {"thead", Opt, C, Block | Special | TablePart},
+    {"time", Req, C, 0},
+    {"title", Req, C, Special | RawShown},
+    {"tr", Opt, C, Block | Special | TablePart},
+    {"track", Void, C, Special},
+    {"tt", Req, O, Fmt},
+    {"u", Req, C, Fmt},
+    {"ul", Req, C, Block | ClosesP | Special | Swallows},
+    {"var", Req, C, Swallows},
+    {"video", Req, C, 0},
+    {"wbr", Void, C, Special},
+    {"xmp", Req, O, Block | ClosesP | Special | RawShown},
 };
 
 // Word lists shared by several attributes.
+static_assert(std::is_sorted(std::begin(kElements), std::end(kElements),
+                             [](const Element &a, const Element &b) { return a.name < b.name; }),
+              "element() halves the table: keep it in order of name");
+
 constexpr std::string_view kTargets = "_blank _self _parent _top";
 constexpr std::string_view kBoolean = "true false";
 constexpr std::string_view kBlockAlign = "left center right justify";
@@ -707,11 +839,27 @@ std::span<const Attribute> attributes()
 
 const Element *element(std::string_view name)
 {
-    for (const Element &e : kElements) {
-        if (sameName(e.name, name))
-            return &e;
-    }
-    return nullptr;
+    // The table is in order of name, so a lookup halves it: Page Check
+    // asks for every tag of a page.
+    const auto less = [](std::string_view a, std::string_view b) {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            const char ca = lower(a[i]);
+            const char cb = lower(b[i]);
+            if (ca != cb)
+                return ca < cb;
+        }
+        return a.size() < b.size();
+    };
+    const auto it = std::lower_bound(std::begin(kElements), std::end(kElements), name,
+                                     [&](const Element &e, std::string_view n) { return less(e.name, n); });
+    return it != std::end(kElements) && sameName(it->name, name) ? &*it : nullptr;
+}
+
+bool is(std::string_view name, unsigned trait)
+{
+    const Element *e = element(name);
+    return e && e->is(trait);
 }
 
 std::vector<const Attribute *> attributesOf(std::string_view element)

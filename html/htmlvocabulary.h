@@ -7,7 +7,10 @@
 // The HTML elements and attributes the editor knows: what current browsers
 // draw, the old-style markup they still draw (and that the program's own
 // windows write), and for attributes that take one of a few words, those
-// words. Completion offers from here; nothing else decides what HTML is.
+// words; and what each element is to a browser (void, raw text, a block,
+// formatting, closing a paragraph). Completion offers from here, and the
+// tokenizer, Page Check and the source map read the elements' traits from
+// here; nothing else decides what HTML is.
 // Names are lower case; every lookup ignores case, as browsers do.
 namespace HtmlVocabulary {
 
@@ -17,7 +20,10 @@ enum class Support : unsigned char {
     // Written by the program's table builder (`<left>`, `<right>` inside an
     // aligned division) though no browser knows it: listed so that the
     // markup the program writes is all known, never offered.
-    ProgramOnly,
+    ProgramOnly,    // Known to browsers' parsers but no part of any HTML to write (`<image>`,
+    // `<isindex>`, `<keygen>`, old layers; `<svg>` and `<math>`, whose
+    // content is another language): known, never offered.
+    Known,
 };
 
 enum class EndTag : unsigned char {
@@ -26,11 +32,31 @@ enum class EndTag : unsigned char {
     Void,     // never has one: `<br>`, `<img>`, `<input>`
 };
 
+// What an element is to the browser that reads it, and to Page Check.
+namespace Trait {
+enum : unsigned {
+    Block = 1u << 0,           // starts a block of its own
+    ClosesParagraph = 1u << 1, // its start tag closes an open paragraph
+    Special = 1u << 2,         // an end tag of another element does not reach past it
+    Formatting = 1u << 3,      // its effect runs on until closed; left open, reopened in each paragraph
+    Marker = 1u << 4,          // fences off the formatting opened inside it (a table cell)
+    ScopeBoundary = 1u << 5,   // ends the search for an open element in scope
+    TablePart = 1u << 6,       // a part of a table: a row, a cell, a caption, a group
+    RawText = 1u << 7,         // its content is no markup, up to its own end tag
+    Shown = 1u << 8,           // with RawText: the content is shown (a title), not code (a script)
+    Endless = 1u << 9,         // with RawText: no end tag ends it (<plaintext>)
+    ChangesContent = 1u << 10, // visibly changes everything inside it, so leaving it open changes the page
+};
+}
+
 struct Element
 {
     std::string_view name;
     EndTag endTag;
     Support support;
+    unsigned traits = 0; // Trait bits
+
+    bool is(unsigned trait) const { return (traits & trait) != 0; }
 };
 
 struct Attribute
@@ -49,6 +75,10 @@ std::span<const Attribute> attributes();
 
 // nullptr when the name is not an element of the table.
 const Element *element(std::string_view name);
+
+// Whether the element of that name has the trait (Trait bits); false for a
+// name the table lacks.
+bool is(std::string_view name, unsigned trait);
 
 // The attributes an element takes, its own ones first, then the global
 // ones. An element missing from the table takes the global ones.

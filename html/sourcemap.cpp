@@ -1,5 +1,7 @@
 #include "html/sourcemap.h"
 
+#include "html/htmlvocabulary.h"
+
 #include <gumbo.h>
 
 #include <QHash>
@@ -48,7 +50,7 @@ struct Parse
 
 // Where the parser's tree would differ from the browser's, the source is
 // changed, byte for byte in place so that every offset stays, and parsed
-// again; see findRewrites().
+// again; see RewriteFinder.
 struct Rewrites
 {
     QByteArray bytes; // a copy of the page once something changes
@@ -104,23 +106,17 @@ bool isTextLike(const GumboNode *node)
         || node->type == GUMBO_NODE_CDATA;
 }
 
+// What the table of elements says of an HTML element the parser knows.
+bool is(GumboTag tag, unsigned trait)
+{
+    return tag != GUMBO_TAG_UNKNOWN && HtmlVocabulary::is(gumbo_normalized_tagname(tag), trait);
+}
+
+// Elements whose content the parser reads as text; <noscript> too, for
+// the parser reads a page as scripts-on browsers do.
 bool holdsRawText(GumboTag tag)
 {
-    switch (tag) {
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_TITLE:
-    case GUMBO_TAG_XMP:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_PLAINTEXT:
-        return true;
-    default:
-        return false;
-    }
+    return tag == GUMBO_TAG_NOSCRIPT || is(tag, HtmlVocabulary::Trait::RawText);
 }
 
 // The elements an end tag without an open element of its name does not
@@ -133,30 +129,7 @@ bool isSpecial(const GumboNode *node)
             || e.tag == GUMBO_TAG_MTEXT || e.tag == GUMBO_TAG_ANNOTATION_XML;
     if (e.tag_namespace == GUMBO_NAMESPACE_SVG)
         return e.tag == GUMBO_TAG_FOREIGNOBJECT || e.tag == GUMBO_TAG_DESC || e.tag == GUMBO_TAG_TITLE;
-    switch (e.tag) {
-    case GUMBO_TAG_ADDRESS: case GUMBO_TAG_APPLET: case GUMBO_TAG_AREA: case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_ASIDE: case GUMBO_TAG_BASE: case GUMBO_TAG_BASEFONT: case GUMBO_TAG_BGSOUND:
-    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_BODY: case GUMBO_TAG_BR: case GUMBO_TAG_BUTTON:
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_CENTER: case GUMBO_TAG_COL: case GUMBO_TAG_COLGROUP:
-    case GUMBO_TAG_DD: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DIR: case GUMBO_TAG_DIV: case GUMBO_TAG_DL:
-    case GUMBO_TAG_DT: case GUMBO_TAG_EMBED: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_FIGURE: case GUMBO_TAG_FOOTER: case GUMBO_TAG_FORM: case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_FRAMESET: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_HEAD: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP:
-    case GUMBO_TAG_HR: case GUMBO_TAG_HTML: case GUMBO_TAG_IFRAME: case GUMBO_TAG_IMG: case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_KEYGEN: case GUMBO_TAG_LI: case GUMBO_TAG_LINK: case GUMBO_TAG_LISTING: case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_MARQUEE: case GUMBO_TAG_MENU: case GUMBO_TAG_META: case GUMBO_TAG_NAV:
-    case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_OL: case GUMBO_TAG_P: case GUMBO_TAG_PARAM: case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_PRE:
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_SECTION: case GUMBO_TAG_SELECT: case GUMBO_TAG_SOURCE:
-    case GUMBO_TAG_STYLE: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_TABLE: case GUMBO_TAG_TBODY: case GUMBO_TAG_TD:
-    case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TH:
-    case GUMBO_TAG_THEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_TR: case GUMBO_TAG_TRACK: case GUMBO_TAG_UL:
-    case GUMBO_TAG_WBR: case GUMBO_TAG_XMP:
-        return true;
-    default:
-        return false;
-    }
+    return is(e.tag, HtmlVocabulary::Trait::Special);
 }
 
 // The name in a start or end tag as written; empty for anything else (the
@@ -181,9 +154,25 @@ bool sameName(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && startsWithNoCase(a.data(), a.data() + a.size(), b.toByteArray().toLower());
 }
 
+// The element further out that an end tag of an unknown element closes in
+// the browser: the nearest open element of the end tag's name, unless a
+// special element comes first. Null when the browser ignores the tag.
+const GumboNode *elementClosedBy(const GumboNode *node, QByteArrayView closing)
+{
+    for (const GumboNode *up = node->parent; up && isElement(up); up = up->parent) {
+        const GumboElement &u = up->v.element;
+        if (u.tag == GUMBO_TAG_UNKNOWN ? u.original_tag.length > 0 && sameName(closing, writtenName(u.original_tag))
+                                       : sameName(closing, gumbo_normalized_tagname(u.tag)))
+            return up;
+        if (isSpecial(up))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // Finds the places where the parser's tree would part from the browser's
-// in one parse of the page and changes the page there; false when there are
-// none. base: where offset 0 of the source lies.
+// in one parse of the page and changes the page there; changed() is false
+// when there are none. base: where offset 0 of the source lies.
 // - A page that runs scripts reads what stands in <noscript> as plain text
 //   up to the next "</noscript"; the parser reads it as markup, and a tag in
 //   it may even end the head. That text becomes blanks.
@@ -192,112 +181,147 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 //   whatever its name; the browser closes the open element of that name, and
 //   ignores the tag when a special element comes first. Such a tag that the
 //   browser ignores becomes a comment ("<?...>").
-bool findRewrites(const GumboNode *document, const char *base, QByteArrayView page, Rewrites *rw)
+class RewriteFinder
 {
-    const char *end = page.data() + page.size();
-    bool changed = false;
-    // What the parser read as comments, raw text and start tags: an end tag
-    // there is none.
-    std::vector<std::pair<qsizetype, qsizetype>> covered;
-    const auto cover = [&](const GumboStringPiece &piece) {
-        if (piece.length > 0)
-            covered.emplace_back(piece.data - base, piece.data - base + qsizetype(piece.length));
-    };
-    const auto alias = [&](qsizetype at, qsizetype nameLength) {
-        for (size_t a = 0; a < std::size(kAliases); ++a) {
-            const QByteArrayView name(kAliases[a].name);
-            if (name.size() != nameLength || !startsWithNoCase(base + at + 1, end, name) || rw->names.contains(at))
+public:
+    RewriteFinder(const char *base, QByteArrayView page, Rewrites *rw)
+        : m_base(base), m_page(page), m_end(page.data() + page.size()), m_rw(rw)
+    {
+    }
+
+    bool find(const GumboNode *document)
+    {
+        std::vector<const GumboNode *> todo;
+        for (unsigned i = 0; i < document->v.document.children.length; ++i)
+            todo.push_back(static_cast<const GumboNode *>(document->v.document.children.data[i]));
+        while (!todo.empty()) {
+            const GumboNode *node = todo.back();
+            todo.pop_back();
+            visit(node);
+            if (!isElement(node))
                 continue;
-            rw->write(page, at + 1, kAliases[a].parsedAs);
-            rw->names.insert(at, QString::fromLatin1(kAliases[a].name));
-            if (kAliases[a].endTags)
-                rw->aliasesUsed |= 1u << a;
-            changed = true;
+            const GumboElement &e = node->v.element;
+            for (unsigned i = 0; i < e.children.length; ++i)
+                todo.push_back(static_cast<const GumboNode *>(e.children.data[i]));
         }
-    };
-    std::vector<const GumboNode *> todo;
-    for (unsigned i = 0; i < document->v.document.children.length; ++i)
-        todo.push_back(static_cast<const GumboNode *>(document->v.document.children.data[i]));
-    while (!todo.empty()) {
-        const GumboNode *node = todo.back();
-        todo.pop_back();
+        if (m_rw->aliasesUsed)
+            renameAliasEndTags();
+        return m_changed;
+    }
+
+private:
+    void visit(const GumboNode *node)
+    {
         // Text in markup may run over tags the parser dropped; text in raw
         // text elements is all text, and comments are all comment.
         if (node->type == GUMBO_NODE_COMMENT || node->type == GUMBO_NODE_CDATA
             || (isTextLike(node) && node->parent && isElement(node->parent) && holdsRawText(node->parent->v.element.tag)))
             cover(node->v.text.original_text);
         if (!isElement(node))
-            continue;
+            return;
         const GumboElement &e = node->v.element;
         const bool own = e.original_tag.length > 0 && !(node->parse_flags & GUMBO_INSERTION_BY_PARSER);
-        const qsizetype at = own ? e.original_tag.data - base : -1;
+        const qsizetype at = own ? e.original_tag.data - m_base : -1;
         if (own) {
             cover(e.original_tag);
             if (e.tag_namespace == GUMBO_NAMESPACE_HTML)
                 alias(at, writtenName(e.original_tag).size());
         }
         if (node->parse_flags & GUMBO_INSERTION_FROM_ISINDEX)
-            alias(e.start_pos.offset + rw->skip, 7);
-        // Between the head and the body the browser begins the body for a
-        // <command>: there it is read as "keygen", another empty element,
-        // which is not taken into the head.
-        const GumboNode *parent = node->parent;
-        if (e.tag == GUMBO_TAG_BGSOUND && own && parent && parent->type == GUMBO_NODE_ELEMENT
-            && parent->v.element.tag == GUMBO_TAG_HEAD && e.start_pos.offset > parent->v.element.end_pos.offset
-            && rw->names.value(at) == QLatin1String("command")) {
-            rw->write(page, at + 1, "keygen ");
-            changed = true;
-        }
-        if (e.tag == GUMBO_TAG_NOSCRIPT && own) {
-            const char *from = e.original_tag.data + e.original_tag.length;
-            const char *to = from;
-            while (to < end && !(startsWithNoCase(to, end, "</noscript") && (to + 10 == end || endsTagName(to[10]))))
-                ++to;
-            const bool marked = std::any_of(from, to, [](char c) {
-                return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f');
-            });
-            if (marked && !rw->inBlanked(at)) {
-                for (const char *c = from; c < to; ++c)
-                    rw->at(page, c - base) = ' ';
-                rw->blanked.append({from - base, to - base});
-                changed = true;
-            }
-        }
-        if (e.tag == GUMBO_TAG_UNKNOWN && own && e.original_end_tag.length > 2
-            && !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG)) {
-            const QByteArrayView closing = writtenName(e.original_end_tag);
-            if (!sameName(closing, writtenName(e.original_tag))) {
-                bool reached = false;
-                for (const GumboNode *up = parent; up && isElement(up) && !reached; up = up->parent) {
-                    const GumboElement &u = up->v.element;
-                    if (u.tag == GUMBO_TAG_UNKNOWN ? u.original_tag.length > 0 && sameName(closing, writtenName(u.original_tag))
-                                                   : sameName(closing, gumbo_normalized_tagname(u.tag)))
-                        reached = true;
-                    else if (isSpecial(up))
-                        break;
-                }
-                // Where the browser closes an element further out, the
-                // tree is mended as it is built (closedEarly()).
-                if (!reached) {
-                    const qsizetype from = e.original_end_tag.data - base;
-                    const qsizetype length = qsizetype(e.original_end_tag.length);
-                    rw->write(page, from, "<?");
-                    for (qsizetype i = 2; i + 1 < length; ++i)
-                        rw->at(page, from + i) = '-';
-                    rw->at(page, from + length - 1) = '>';
-                    changed = true;
-                }
-            }
-        }
-        for (unsigned i = 0; i < e.children.length; ++i)
-            todo.push_back(static_cast<const GumboNode *>(e.children.data[i]));
+            alias(e.start_pos.offset + m_rw->skip, 7);
+        if (!own)
+            return;
+        if (e.tag == GUMBO_TAG_BGSOUND)
+            commandAfterHead(node, at);
+        if (e.tag == GUMBO_TAG_NOSCRIPT)
+            blankNoscript(node, at);
+        if (e.tag == GUMBO_TAG_UNKNOWN && e.original_end_tag.length > 2
+            && !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG))
+            ignoredEndTag(node);
     }
-    if (rw->aliasesUsed) {
-        std::sort(covered.begin(), covered.end());
+
+    // What the parser read as comments, raw text and start tags: an end tag
+    // there is none.
+    void cover(const GumboStringPiece &piece)
+    {
+        if (piece.length > 0)
+            m_covered.emplace_back(piece.data - m_base, piece.data - m_base + qsizetype(piece.length));
+    }
+
+    // The start tag at `at` renamed when its name is one of kAliases.
+    void alias(qsizetype at, qsizetype nameLength)
+    {
+        for (size_t a = 0; a < std::size(kAliases); ++a) {
+            const QByteArrayView name(kAliases[a].name);
+            if (name.size() != nameLength || !startsWithNoCase(m_base + at + 1, m_end, name) || m_rw->names.contains(at))
+                continue;
+            m_rw->write(m_page, at + 1, kAliases[a].parsedAs);
+            m_rw->names.insert(at, QString::fromLatin1(kAliases[a].name));
+            if (kAliases[a].endTags)
+                m_rw->aliasesUsed |= 1u << a;
+            m_changed = true;
+        }
+    }
+
+    // Between the head and the body the browser begins the body for a
+    // <command>: there it is read as "keygen", another empty element,
+    // which is not taken into the head.
+    void commandAfterHead(const GumboNode *node, qsizetype at)
+    {
+        const GumboNode *parent = node->parent;
+        if (parent && parent->type == GUMBO_NODE_ELEMENT && parent->v.element.tag == GUMBO_TAG_HEAD
+            && node->v.element.start_pos.offset > parent->v.element.end_pos.offset
+            && m_rw->names.value(at) == QLatin1String("command")) {
+            m_rw->write(m_page, at + 1, "keygen ");
+            m_changed = true;
+        }
+    }
+
+    void blankNoscript(const GumboNode *node, qsizetype at)
+    {
+        const GumboElement &e = node->v.element;
+        const char *from = e.original_tag.data + e.original_tag.length;
+        const char *to = from;
+        while (to < m_end && !(startsWithNoCase(to, m_end, "</noscript") && (to + 10 == m_end || endsTagName(to[10]))))
+            ++to;
+        const bool marked = std::any_of(from, to, [](char c) {
+            return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f');
+        });
+        if (marked && !m_rw->inBlanked(at)) {
+            for (const char *c = from; c < to; ++c)
+                m_rw->at(m_page, c - m_base) = ' ';
+            m_rw->blanked.append({from - m_base, to - m_base});
+            m_changed = true;
+        }
+    }
+
+    // An unknown element's end tag of another name that the browser ignores
+    // becomes a comment. Where the browser closes an element further out,
+    // the tree is mended as it is built (closedEarly()).
+    void ignoredEndTag(const GumboNode *node)
+    {
+        const GumboElement &e = node->v.element;
+        const QByteArrayView closing = writtenName(e.original_end_tag);
+        if (sameName(closing, writtenName(e.original_tag)) || elementClosedBy(node, closing))
+            return;
+        const qsizetype from = e.original_end_tag.data - m_base;
+        const qsizetype length = qsizetype(e.original_end_tag.length);
+        m_rw->write(m_page, from, "<?");
+        for (qsizetype i = 2; i + 1 < length; ++i)
+            m_rw->at(m_page, from + i) = '-';
+        m_rw->at(m_page, from + length - 1) = '>';
+        m_changed = true;
+    }
+
+    // The end tags of the aliases renamed, those outside comments, raw text
+    // and tags.
+    void renameAliasEndTags()
+    {
+        std::sort(m_covered.begin(), m_covered.end());
         // Each interval's end becomes the furthest end so far.
-        for (size_t i = 1; i < covered.size(); ++i)
-            covered[i].second = std::max(covered[i].second, covered[i - 1].second);
-        const QByteArrayView current = rw->bytes.isNull() ? page : QByteArrayView(rw->bytes);
+        for (size_t i = 1; i < m_covered.size(); ++i)
+            m_covered[i].second = std::max(m_covered[i].second, m_covered[i - 1].second);
+        const QByteArrayView current = m_rw->bytes.isNull() ? m_page : QByteArrayView(m_rw->bytes);
         const char *from = current.data();
         const char *stop = from + current.size();
         for (const char *c = from; (c = std::find(c, stop, '<')) != stop; ++c) {
@@ -305,21 +329,34 @@ bool findRewrites(const GumboNode *document, const char *base, QByteArrayView pa
                 continue;
             for (size_t a = 0; a < std::size(kAliases); ++a) {
                 const QByteArrayView name(kAliases[a].name);
-                if (!(rw->aliasesUsed & (1u << a)) || !startsWithNoCase(c + 2, stop, name)
+                if (!(m_rw->aliasesUsed & (1u << a)) || !startsWithNoCase(c + 2, stop, name)
                     || (c + 2 + name.size() < stop && !endsTagName(c[2 + name.size()])))
                     continue;
-                const qsizetype at = c - from + rw->skip;
-                auto after = std::upper_bound(covered.begin(), covered.end(),
-                                              std::make_pair(at, std::numeric_limits<qsizetype>::max()));
-                if (after != covered.begin() && std::prev(after)->second > at)
+                const qsizetype at = c - from + m_rw->skip;
+                if (isCovered(at))
                     continue;
-                rw->write(page, at + 2, kAliases[a].parsedAs);
-                changed = true;
+                m_rw->write(m_page, at + 2, kAliases[a].parsedAs);
+                m_changed = true;
             }
         }
     }
-    return changed;
-}
+
+    // Whether the offset lies in what cover() took in (sorted and with
+    // growing ends by then).
+    bool isCovered(qsizetype at) const
+    {
+        auto after = std::upper_bound(m_covered.begin(), m_covered.end(),
+                                      std::make_pair(at, std::numeric_limits<qsizetype>::max()));
+        return after != m_covered.begin() && std::prev(after)->second > at;
+    }
+
+    const char *m_base;
+    QByteArrayView m_page;
+    const char *m_end;
+    Rewrites *m_rw;
+    std::vector<std::pair<qsizetype, qsizetype>> m_covered;
+    bool m_changed = false;
+};
 
 QString tagName(const GumboNode *node)
 {
@@ -355,7 +392,7 @@ SourceMap::SourceMap(QByteArrayView utf8)
     for (int round = 0; round < kRounds; ++round) {
         const QByteArrayView current = rw.bytes.isNull() ? page : QByteArrayView(rw.bytes);
         Parse parse(current);
-        if (round + 1 < kRounds && findRewrites(parse.output->document, current.data() - skip, current, &rw))
+        if (round + 1 < kRounds && RewriteFinder(current.data() - skip, current, &rw).find(parse.output->document))
             continue;
         build(current.data() - skip, skip, parse.output->root);
         break;
@@ -436,15 +473,7 @@ QHash<const GumboNode *, EarlyEnd> closedEarly(const GumboNode *root, const char
         const QByteArrayView closing = writtenName(e.original_end_tag);
         if (sameName(closing, writtenName(e.original_tag)))
             continue;
-        const GumboNode *outer = nullptr;
-        for (const GumboNode *up = node->parent; up && isElement(up) && !outer; up = up->parent) {
-            const GumboElement &u = up->v.element;
-            if (u.tag == GUMBO_TAG_UNKNOWN ? u.original_tag.length > 0 && sameName(closing, writtenName(u.original_tag))
-                                           : sameName(closing, gumbo_normalized_tagname(u.tag)))
-                outer = up;
-            else if (isSpecial(up))
-                break;
-        }
+        const GumboNode *outer = elementClosedBy(node, closing);
         if (!outer)
             continue;
         const EarlyEnd early{outer, e.original_end_tag.data - base,
@@ -459,6 +488,88 @@ QHash<const GumboNode *, EarlyEnd> closedEarly(const GumboNode *root, const char
     return closed;
 }
 
+// Where in the source a node was put in the tree: its own tag or text, or
+// for an element the parser made, what it holds first (a copy of an element
+// carries the original's positions); -1 when nothing tells.
+qsizetype placeOf(const GumboNode *node, const char *base)
+{
+    std::vector<const GumboNode *> walk{node};
+    while (!walk.empty()) {
+        const GumboNode *n = walk.back();
+        walk.pop_back();
+        if (isTextLike(n) && n->v.text.original_text.length > 0)
+            return n->v.text.original_text.data - base;
+        if (!isElement(n))
+            continue;
+        if (!(n->parse_flags & kMadeByParser) && n->v.element.original_tag.length > 0)
+            return n->v.element.original_tag.data - base;
+        for (unsigned i = n->v.element.children.length; i-- > 0;)
+            walk.push_back(static_cast<const GumboNode *>(n->v.element.children.data[i]));
+    }
+    return -1;
+}
+
+// The element's start tag and span in the source: from its own start tag,
+// or for an implied element from where the parser put it; cut short where
+// the browser closes it early.
+template <typename Element>
+void placeInSource(Element &el, const GumboNode *node, const char *base, qsizetype shift, const EarlyEnd *closed)
+{
+    const GumboElement &e = node->v.element;
+    const bool own = !(node->parse_flags & kMadeByParser) && e.original_tag.length > 1
+        && e.original_tag.data[0] == '<' && e.original_tag.data[1] != '/';
+    if (own) {
+        const qsizetype start = e.original_tag.data - base;
+        el.startTag = {start, start + qsizetype(e.original_tag.length)};
+        el.span = {el.startTag.start, std::max(el.startTag.end, spanEnd(node, base, shift))};
+    } else if (node->parse_flags & GUMBO_INSERTION_IMPLIED) {
+        const qsizetype start = e.start_pos.offset + shift;
+        el.span = {start, std::max(start, spanEnd(node, base, shift))};
+    }
+    if (closed && el.span.isValid())
+        el.span.end = std::min(el.span.end, closed->end);
+}
+
+// The first of the element's children that the parser put in after the
+// early end that closed it: from there on they go after the element closed
+// there. The number of children when none does.
+unsigned firstChildAfter(const GumboNode *node, const EarlyEnd &closed, const char *base)
+{
+    const GumboElement &e = node->v.element;
+    for (unsigned i = 0; i < e.children.length; ++i) {
+        if (placeOf(static_cast<const GumboNode *>(e.children.data[i]), base) >= closed.end)
+            return i;
+    }
+    return e.children.length;
+}
+
+// Each element's children, in order, side by side in `children`.
+template <typename Element>
+void linkChildren(std::vector<Element> &elements, std::vector<int> &children)
+{
+    for (Element &e : elements)
+        e.childCount = 0;
+    for (const Element &e : elements) {
+        if (e.parent >= 0)
+            ++elements[size_t(e.parent)].childCount;
+    }
+    int slot = 0;
+    for (Element &e : elements) {
+        e.firstChild = slot;
+        slot += e.childCount;
+        e.childCount = 0;
+    }
+    children.resize(size_t(slot));
+    for (size_t id = 0; id < elements.size(); ++id) {
+        const int parent = elements[id].parent;
+        if (parent < 0)
+            continue;
+        Element &p = elements[size_t(parent)];
+        elements[id].indexInParent = p.childCount;
+        children[size_t(p.firstChild + p.childCount++)] = int(id);
+    }
+}
+
 } // namespace
 
 // base: where offset 0 lies; shift: how far after it the parser's input
@@ -469,7 +580,20 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
     m_children.clear();
     QHash<int, int> knownNames; // GumboTag -> name id
     QHash<QString, int> otherNames;
-    const auto offsetOf = [base](const char *p) { return qsizetype(p - base); };
+    const auto nameOf = [&](const GumboNode *node) {
+        const GumboTag tag = node->v.element.tag;
+        if (tag != GUMBO_TAG_UNKNOWN) {
+            auto known = knownNames.constFind(tag);
+            if (known == knownNames.constEnd())
+                known = knownNames.insert(tag, nameId(tagName(node)));
+            return *known;
+        }
+        const QString name = tagName(node);
+        auto other = otherNames.constFind(name);
+        if (other == otherNames.constEnd())
+            other = otherNames.insert(name, nameId(name));
+        return *other;
+    };
 
     // Depth first, in the order of the source; each element's parent is
     // numbered before it.
@@ -486,25 +610,6 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
     for (const EarlyEnd &x : early)
         outers.insert(x.outer);
     QHash<const GumboNode *, int> outerIds;
-    // Where in the source a node was put in the tree: its own tag or text,
-    // or for an element the parser made, what it holds first (a copy of an
-    // element carries the original's positions); -1 when nothing tells.
-    const auto placeOf = [&](const GumboNode *node) -> qsizetype {
-        std::vector<const GumboNode *> walk{node};
-        while (!walk.empty()) {
-            const GumboNode *n = walk.back();
-            walk.pop_back();
-            if (isTextLike(n) && n->v.text.original_text.length > 0)
-                return offsetOf(n->v.text.original_text.data);
-            if (!isElement(n))
-                continue;
-            if (!(n->parse_flags & kMadeByParser) && n->v.element.original_tag.length > 0)
-                return offsetOf(n->v.element.original_tag.data);
-            for (unsigned i = n->v.element.children.length; i-- > 0;)
-                walk.push_back(static_cast<const GumboNode *>(n->v.element.children.data[i]));
-        }
-        return -1;
-    };
     while (!todo.empty()) {
         const Todo next = todo.back();
         todo.pop_back();
@@ -514,31 +619,9 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
         el.parent = next.parent;
         if (el.parent >= 0)
             el.depth = m_elements[size_t(el.parent)].depth + 1;
-        const GumboElement &e = node->v.element;
-        if (e.tag != GUMBO_TAG_UNKNOWN) {
-            auto known = knownNames.constFind(e.tag);
-            if (known == knownNames.constEnd())
-                known = knownNames.insert(e.tag, nameId(tagName(node)));
-            el.name = *known;
-        } else {
-            const QString name = tagName(node);
-            auto other = otherNames.constFind(name);
-            if (other == otherNames.constEnd())
-                other = otherNames.insert(name, nameId(name));
-            el.name = *other;
-        }
-        const bool own = !(node->parse_flags & kMadeByParser) && e.original_tag.length > 1
-            && e.original_tag.data[0] == '<' && e.original_tag.data[1] != '/';
-        if (own) {
-            el.startTag = {offsetOf(e.original_tag.data), offsetOf(e.original_tag.data) + qsizetype(e.original_tag.length)};
-            el.span = {el.startTag.start, std::max(el.startTag.end, spanEnd(node, base, shift))};
-        } else if (node->parse_flags & GUMBO_INSERTION_IMPLIED) {
-            const qsizetype start = e.start_pos.offset + shift;
-            el.span = {start, std::max(start, spanEnd(node, base, shift))};
-        }
+        el.name = nameOf(node);
         const auto closed = early.constFind(node);
-        if (closed != early.constEnd() && el.span.isValid())
-            el.span.end = std::min(el.span.end, closed->end);
+        placeInSource(el, node, base, shift, closed != early.constEnd() ? &*closed : nullptr);
         m_elements.push_back(el);
         parserDepth.push_back(next.treeParent < 0 ? 0 : parserDepth[size_t(next.treeParent)] + 1);
         if (outers.contains(node))
@@ -550,45 +633,16 @@ void SourceMap::build(const char *base, qsizetype shift, const void *rootNode)
         // elements: what would go in an element there goes in that
         // element's parent instead.
         const int parent = parserDepth.back() + 1 > kBrowserMaxDepth && el.parent >= 0 ? el.parent : id;
-        // Children come in the order they were put in; from the first put
-        // in after an early end on, they go after the element closed there.
-        unsigned movedFrom = e.children.length;
+        const GumboElement &e = node->v.element;
         const int outer = closed != early.constEnd() ? outerIds.value(closed->outer, -1) : -1;
-        for (unsigned i = 0; outer > 0 && i < e.children.length; ++i) {
-            if (placeOf(static_cast<const GumboNode *>(e.children.data[i])) >= closed->end) {
-                movedFrom = i;
-                break;
-            }
-        }
+        const unsigned movedFrom = outer > 0 ? firstChildAfter(node, *closed, base) : e.children.length;
         for (unsigned i = e.children.length; i-- > 0;) {
             const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
             if (isElement(child))
                 todo.push_back({child, i >= movedFrom ? m_elements[size_t(outer)].parent : parent, id});
         }
     }
-
-    // The children of each element, in order, side by side.
-    for (Element &e : m_elements)
-        e.childCount = 0;
-    for (const Element &e : m_elements) {
-        if (e.parent >= 0)
-            ++m_elements[size_t(e.parent)].childCount;
-    }
-    int slot = 0;
-    for (Element &e : m_elements) {
-        e.firstChild = slot;
-        slot += e.childCount;
-        e.childCount = 0;
-    }
-    m_children.resize(size_t(slot));
-    for (size_t id = 0; id < m_elements.size(); ++id) {
-        const int parent = m_elements[id].parent;
-        if (parent < 0)
-            continue;
-        Element &p = m_elements[size_t(parent)];
-        m_elements[id].indexInParent = p.childCount;
-        m_children[size_t(p.firstChild + p.childCount++)] = int(id);
-    }
+    linkChildren(m_elements, m_children);
 }
 
 int SourceMap::nearestWithTag(int element) const

@@ -1,5 +1,9 @@
 #include "pagecheck/pagescan.h"
 
+#include "html/entities.h"
+#include "html/htmlscan.h"
+#include "html/htmlvocabulary.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
@@ -13,14 +17,14 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string_view view(QByteArrayView bytes)
+{
+    return {bytes.data(), size_t(bytes.size())};
 }
 
 QByteArray lowered(QByteArrayView bytes)
@@ -48,29 +52,6 @@ public:
 private:
     std::vector<std::string_view> m_names;
 };
-
-// Every element of today's HTML and the old ones that browsers still honour
-// or at least know, plus "left" and "right": the table builder wraps an
-// aligned table in one of them, and browsers simply ignore it.
-const NameSet &knownElements()
-{
-    static const NameSet set{
-        "a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "audio", "b", "base", "basefont",
-        "bdi", "bdo", "bgsound", "big", "blink", "blockquote", "body", "br", "button", "canvas", "caption",
-        "center", "cite", "code", "col", "colgroup", "data", "datalist", "dd", "del", "details", "dfn", "dialog",
-        "dir", "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font", "footer", "form",
-        "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "i",
-        "iframe", "ilayer", "image", "img", "input", "ins", "isindex", "kbd", "keygen", "label", "layer", "left",
-        "legend", "li", "link", "listing", "main", "map", "mark", "marquee", "math", "menu", "menuitem", "meta",
-        "meter", "multicol", "nav", "nextid", "nobr", "noembed", "noframes", "nolayer", "noscript", "object", "ol",
-        "optgroup", "option", "output", "p", "param", "picture", "plaintext", "pre", "progress", "q", "rb",
-        "right", "rp", "rt", "rtc", "ruby", "s", "samp", "script", "search", "section", "select", "server",
-        "slot", "small", "source", "spacer", "span", "strike", "strong", "style", "sub", "summary", "sup", "svg",
-        "table", "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "time", "title", "tr", "track",
-        "tt", "u", "ul", "var", "video", "wbr", "xmp",
-    };
-    return set;
-}
 
 // Attribute names of today's HTML and of the old presentational markup.
 // Names that begin "data-", "aria-", "xmlns", "xml:" or "on" (event
@@ -110,54 +91,7 @@ const NameSet &knownAttributes()
     return set;
 }
 
-const NameSet &voidElements()
-{
-    static const NameSet set{"area",  "base",  "basefont", "bgsound", "br",   "col",  "embed",
-                             "frame", "hr",    "image",    "img",     "input", "isindex", "keygen",
-                             "link",  "meta",  "param",    "source",  "track", "wbr"};
-    return set;
-}
-
-const NameSet &blockElements()
-{
-    static const NameSet set{
-        "address", "applet", "article", "aside", "blockquote", "body", "caption", "center", "dd", "details",
-        "dialog", "dir", "div", "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2",
-        "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "li", "listing", "main", "marquee",
-        "menu", "nav", "noscript", "ol", "p", "pre", "section", "select", "table", "tbody", "td", "tfoot", "th",
-        "thead", "tr", "ul", "xmp",
-    };
-    return set;
-}
-
-// Elements whose content is text up to their own end tag, tags and all.
-bool isRawTextElement(QByteArrayView name)
-{
-    static const NameSet set{"iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp"};
-    return set.contains(name);
-}
-
-// Finds "</name" followed by a blank, "/" or ">" at or after `from`.
-qsizetype findEndTag(QByteArrayView s, qsizetype from, QByteArrayView name)
-{
-    for (qsizetype i = from; i + 2 + name.size() <= s.size(); ++i) {
-        i = s.indexOf('<', i);
-        if (i < 0 || i + 2 + name.size() > s.size())
-            return -1;
-        if (s[i + 1] != '/')
-            continue;
-        bool same = true;
-        for (qsizetype k = 0; k < name.size() && same; ++k)
-            same = lower(s[i + 2 + k]) == name[k];
-        if (!same)
-            continue;
-        const qsizetype after = i + 2 + name.size();
-        if (after == s.size() || isBlank(s[after]) || s[after] == '/' || s[after] == '>')
-            return i;
-    }
-    return -1;
-}
-
+// The page read by the HTML core's tokenizer, each tag with its attributes.
 class Scanner
 {
 public:
@@ -165,268 +99,96 @@ public:
 
     std::vector<Token> run()
     {
-        qsizetype textStart = 0;
-        qsizetype i = 0;
-        const qsizetype n = m_s.size();
-        while (i < n) {
-            i = m_s.indexOf('<', i);
-            if (i < 0)
-                break;
-            const qsizetype at = i;
+        HtmlScan::Lexer lexer(m_s, 0);
+        HtmlScan::Token t;
+        // The start tag whose content comes next, or -1.
+        qsizetype rawStart = -1;
+        while (lexer.next(t)) {
             Token token;
-            if (!readMarkup(at, &token)) {
-                ++i;
-                continue;
+            token.offset = t.begin;
+            token.length = t.end - t.begin;
+            token.unterminated = !t.closed;
+            switch (t.kind) {
+            case HtmlScan::Kind::Text:
+            case HtmlScan::Kind::Code:
+                token.kind = Token::Text;
+                token.unterminated = false;
+                // Content with no end tag after it runs to the source's end.
+                if (rawStart >= 0)
+                    m_tokens[size_t(rawStart)].textRunsToEnd = !t.closed;
+                rawStart = -1;
+                break;
+            case HtmlScan::Kind::Comment:
+                token.kind = m_s.sliced(t.begin).startsWith("<!--") ? Token::Comment : Token::Other;
+                break;
+            case HtmlScan::Kind::ServerCode:
+                token.kind = Token::Other;
+                break;
+            case HtmlScan::Kind::StartTag:
+            case HtmlScan::Kind::EndTag:
+                readTag(t, &token);
+                break;
             }
-            flushText(textStart, at);
-            const bool rawStart = token.kind == Token::StartTag && !token.unterminated
-                                  && (isRawTextElement(token.name) || token.name == "plaintext");
-            i = token.end();
-            qsizetype stop = -1;
-            if (rawStart) {
-                // The content is text up to the element's own end tag; with
-                // none, everything after the start tag is swallowed.
-                const qsizetype close = token.name == "plaintext" ? -1 : findEndTag(m_s, i, token.name);
-                token.textRunsToEnd = close < 0;
-                stop = close < 0 ? n : close;
+            // Without content, its end tag came at once.
+            if (rawStart >= 0 && token.kind != Token::Text)
+                m_tokens[size_t(rawStart)].textRunsToEnd = false;
+            rawStart = -1;
+            // Until its content or end tag shows otherwise, the source ends
+            // inside it.
+            if (t.kind == HtmlScan::Kind::StartTag && t.rawContent) {
+                token.textRunsToEnd = true;
+                rawStart = qsizetype(m_tokens.size());
             }
             m_tokens.push_back(std::move(token));
-            textStart = i;
-            if (stop >= 0) {
-                flushText(i, stop);
-                i = stop;
-                textStart = stop;
-            }
         }
-        flushText(textStart, n);
         return std::move(m_tokens);
     }
 
 private:
-    void flushText(qsizetype from, qsizetype to)
-    {
-        if (to <= from)
-            return;
-        Token t;
-        t.kind = Token::Text;
-        t.offset = from;
-        t.length = to - from;
-        m_tokens.push_back(std::move(t));
-    }
-
-    // Reads whatever starts with "<" at `at`; false when it is plain text.
-    bool readMarkup(qsizetype at, Token *t)
+    void readTag(const HtmlScan::Token &t, Token *token)
     {
         const qsizetype n = m_s.size();
-        t->offset = at;
-        if (at + 1 >= n)
-            return false;
-        const char c = m_s[at + 1];
-        if (isAsciiLetter(c))
-            return readTag(at, at + 1, Token::StartTag, t);
-        if (c == '/') {
-            if (at + 2 < n && isAsciiLetter(m_s[at + 2]))
-                return readTag(at, at + 2, Token::EndTag, t);
-            // "</>" is dropped; "</ anything>" is a bogus comment.
-            return readUpTo(at, ">", Token::Other, t);
-        }
-        if (c == '!') {
-            if (m_s.sliced(at).startsWith("<!--"))
-                return readComment(at, t);
-            return readUpTo(at, ">", Token::Other, t);
-        }
-        if (c == '?')
-            return readUpTo(at, ">", Token::Other, t);
-        if (c == '%')
-            return readUpTo(at, "%>", Token::Other, t);
-        return false;
-    }
-
-    bool readUpTo(qsizetype at, QByteArrayView closing, Token::Kind kind, Token *t)
-    {
-        t->kind = kind;
-        const qsizetype close = m_s.indexOf(closing, at + 2);
-        if (close < 0) {
-            t->length = m_s.size() - at;
-            t->unterminated = true;
-        } else {
-            t->length = close + closing.size() - at;
-        }
-        return true;
-    }
-
-    bool readComment(qsizetype at, Token *t)
-    {
-        t->kind = Token::Comment;
-        const qsizetype body = at + 4;
-        // "<!-->" and "<!--->" end at once.
-        if (m_s.sliced(body).startsWith(">")) {
-            t->length = 5;
-            return true;
-        }
-        if (m_s.sliced(body).startsWith("->")) {
-            t->length = 6;
-            return true;
-        }
-        for (qsizetype i = body; i < m_s.size(); ++i) {
-            i = m_s.indexOf("--", i);
-            if (i < 0)
-                break;
-            if (m_s.sliced(i + 2).startsWith(">")) {
-                t->length = i + 3 - at;
-                return true;
-            }
-            if (m_s.sliced(i + 2).startsWith("!>")) {
-                t->length = i + 4 - at;
-                return true;
-            }
-        }
-        t->length = m_s.size() - at;
-        t->unterminated = true;
-        return true;
-    }
-
-    bool readTag(qsizetype at, qsizetype nameStart, Token::Kind kind, Token *t)
-    {
-        const qsizetype n = m_s.size();
-        t->kind = kind;
-        qsizetype i = nameStart;
-        while (i < n && !isBlank(m_s[i]) && m_s[i] != '/' && m_s[i] != '>')
-            ++i;
-        t->name = lowered(m_s.sliced(nameStart, i - nameStart));
-        while (true) {
-            while (i < n && (isBlank(m_s[i]) || m_s[i] == '/')) {
-                if (m_s[i] == '/' && i + 1 < n && m_s[i + 1] == '>')
-                    t->selfClosing = true;
-                ++i;
-            }
-            if (i >= n) {
-                t->unterminated = true;
-                t->length = n - at;
-                return true;
-            }
-            if (m_s[i] == '>') {
-                t->length = i + 1 - at;
-                return true;
-            }
+        HtmlScan::TagReader tag(m_s, t.begin);
+        token->kind = tag.isEndTag() ? Token::EndTag : Token::StartTag;
+        token->name = lowered(tag.name());
+        HtmlScan::Attribute read;
+        while (tag.next(read)) {
             Attribute a;
-            a.nameOffset = i;
-            // A name may begin with "=", and takes quote marks as letters.
-            ++i;
-            while (i < n && !isBlank(m_s[i]) && m_s[i] != '/' && m_s[i] != '>' && m_s[i] != '=')
-                ++i;
-            a.nameLength = i - a.nameOffset;
+            a.nameOffset = read.nameBegin;
+            a.nameLength = read.nameEnd - read.nameBegin;
             a.name = lowered(m_s.sliced(a.nameOffset, a.nameLength));
-            a.end = i;
-            qsizetype j = i;
-            while (j < n && isBlank(m_s[j]))
-                ++j;
-            if (j < n && m_s[j] == '=') {
-                ++j;
+            a.end = read.nameEnd;
+            if (read.valueBegin >= 0) {
+                a.valueOffset = read.valueBegin;
+                a.valueLength = read.valueEnd - read.valueBegin;
+                a.quote = read.quote;
+                a.quoteClosed = !read.quote || read.valueClosed;
+                a.end = !read.quote ? read.valueEnd : read.valueClosed ? read.valueEnd + 1 : n;
+            } else if (read.equals >= 0) {
+                // "=" and then nothing before the tag's end: an empty value.
+                qsizetype j = read.equals + 1;
                 while (j < n && isBlank(m_s[j]))
                     ++j;
-                if (j < n && (m_s[j] == '\'' || m_s[j] == '"')) {
-                    a.quote = m_s[j];
-                    a.valueOffset = j + 1;
-                    const qsizetype close = m_s.indexOf(a.quote, j + 1);
-                    if (close < 0) {
-                        a.quoteClosed = false;
-                        a.valueLength = n - a.valueOffset;
-                        a.end = n;
-                    } else {
-                        a.valueLength = close - a.valueOffset;
-                        a.end = close + 1;
-                    }
-                } else {
-                    a.valueOffset = j;
-                    while (j < n && !isBlank(m_s[j]) && m_s[j] != '>')
-                        ++j;
-                    a.valueLength = j - a.valueOffset;
-                    a.end = j;
-                }
-                i = a.end;
+                a.valueOffset = j;
+                a.end = j;
             }
-            t->attributes.push_back(std::move(a));
+            token->attributes.push_back(std::move(a));
         }
+        token->selfClosing = tag.selfClosing();
     }
 
     QByteArrayView m_s;
     std::vector<Token> m_tokens;
 };
 
-void appendUtf8(QByteArray *out, uint code)
+// A character the reader sees, as visibleText() keeps it: blanks of every
+// width as a plain blank, a soft hyphen not at all.
+void appendVisible(QByteArray *out, char32_t codePoint)
 {
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out->append(char(code));
-    } else if (code < 0x800) {
-        out->append(char(0xC0 | (code >> 6)));
-        out->append(char(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out->append(char(0xE0 | (code >> 12)));
-        out->append(char(0x80 | ((code >> 6) & 0x3F)));
-        out->append(char(0x80 | (code & 0x3F)));
-    } else {
-        out->append(char(0xF0 | (code >> 18)));
-        out->append(char(0x80 | ((code >> 12) & 0x3F)));
-        out->append(char(0x80 | ((code >> 6) & 0x3F)));
-        out->append(char(0x80 | (code & 0x3F)));
-    }
-}
-
-// Decodes the reference at text[i] ("&"); returns the bytes it used, 0 when
-// it is no reference a browser would decode.
-qsizetype decodeReference(QByteArrayView text, qsizetype i, QByteArray *out)
-{
-    qsizetype j = i + 1;
-    if (j < text.size() && text[j] == '#') {
-        ++j;
-        const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
-        if (hex)
-            ++j;
-        uint code = 0;
-        const qsizetype digits = j;
-        while (j < text.size()) {
-            const char c = text[j];
-            int v = -1;
-            if (c >= '0' && c <= '9')
-                v = c - '0';
-            else if (hex && c >= 'a' && c <= 'f')
-                v = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                v = c - 'A' + 10;
-            if (v < 0)
-                break;
-            code = std::min<uint>(code * (hex ? 16 : 10) + uint(v), 0x110000);
-            ++j;
-        }
-        if (j == digits)
-            return 0;
-        if (j < text.size() && text[j] == ';')
-            ++j;
-        appendUtf8(out, code == 0xA0 ? ' ' : code);
-        return j - i;
-    }
-    struct Named
-    {
-        const char *name;
-        const char *text;
-    };
-    static constexpr Named named[] = {{"nbsp", " "}, {"amp", "&"},       {"lt", "<"},        {"gt", ">"},
-                                      {"quot", "\""}, {"apos", "'"},     {"copy", "\xC2\xA9"}, {"reg", "\xC2\xAE"},
-                                      {"shy", ""},    {"ensp", " "},     {"emsp", " "},      {"thinsp", " "}};
-    for (const Named &entry : named) {
-        const QByteArrayView name(entry.name);
-        if (text.sliced(j).startsWith(name)) {
-            qsizetype used = 1 + name.size();
-            if (i + used < text.size() && text[i + used] == ';')
-                ++used;
-            out->append(entry.text);
-            return used;
-        }
-    }
-    return 0;
+    if (codePoint == 0xA0 || codePoint == 0x2002 || codePoint == 0x2003 || codePoint == 0x2009)
+        out->append(' ');
+    else if (codePoint != 0xAD)
+        out->append(HtmlEntities::utf8(codePoint));
 }
 
 } // namespace
@@ -458,9 +220,10 @@ QByteArray visibleText(QByteArrayView text)
     decoded.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         if (text[i] == '&') {
-            const qsizetype used = decodeReference(text, i, &decoded);
-            if (used > 0) {
-                i += used;
+            const HtmlEntities::Reference reference = HtmlEntities::referenceAt(text, i, text.size());
+            if (reference.length > 0) {
+                appendVisible(&decoded, reference.codePoint);
+                i += reference.length;
                 continue;
             }
         }
@@ -485,7 +248,7 @@ QByteArray visibleText(QByteArrayView text)
 
 bool isKnownElement(QByteArrayView name)
 {
-    return knownElements().contains(name);
+    return HtmlVocabulary::element(view(name)) != nullptr;
 }
 
 bool isKnownAttribute(QByteArrayView name)
@@ -498,12 +261,13 @@ bool isKnownAttribute(QByteArrayView name)
 
 bool isVoidElement(QByteArrayView name)
 {
-    return voidElements().contains(name);
+    const HtmlVocabulary::Element *e = HtmlVocabulary::element(view(name));
+    return e && e->endTag == HtmlVocabulary::EndTag::Void;
 }
 
 bool isBlockElement(QByteArrayView name)
 {
-    return blockElements().contains(name);
+    return HtmlVocabulary::is(view(name), HtmlVocabulary::Trait::Block);
 }
 
 } // namespace PageScan

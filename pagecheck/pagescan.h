@@ -64,7 +64,8 @@ QByteArrayView valueOf(QByteArrayView source, const Attribute &attribute);
 // dropped.
 QByteArray visibleText(QByteArrayView text);
 
-// Names every browser knows, old ones included, in lower case.
+// Names every browser knows, old ones included, in lower case; the elements
+// and what each is come from HtmlVocabulary.
 bool isKnownElement(QByteArrayView name);
 bool isKnownAttribute(QByteArrayView name);
 // Elements that never have content or an end tag ("<br>", "<img>").

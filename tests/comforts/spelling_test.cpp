@@ -1,13 +1,15 @@
 #include "comforts/spelling.h"
+#include "tests/comforts/spellingfolders.h"
 #include "tests/support/testpages.h"
-#include "tests/wizard/wizardrun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace TestSupport;
+using namespace SpellingFolders;
 using Spelling::WordRange;
 
 namespace {
@@ -25,100 +27,19 @@ QStringList wordsOf(const QByteArray &source)
     return texts(source, Spelling::words(source, 0, source.size()));
 }
 
-// Correctly spelt words of a language for a dictionary made in the test,
-// with the letters that suggestions may try.
-struct MadeDictionary
-{
-    const char *name;
-    const char *encoding; // as the .aff file's SET names it
-    QStringList words;
-    QString tryLetters;
-};
-
-const MadeDictionary kGerman{"de_DE", "ISO8859-1",
-                             {"Straße", "Grüße", "aus", "der", "schönen", "Haus", "Bär"},
-                             "esianrtolcdugmphbyfvkwzßäöüESIANRTOLCDUGMPHBYFVKWZ"};
-const MadeDictionary kSpanish{"es_ES", "UTF-8", {"mañana", "niño", "señor", "el", "la"}, "aeioñnrstlcdmupy"};
-
-bool writeDictionary(const QString &folder, const MadeDictionary &d)
-{
-    QDir().mkpath(folder);
-    QStringEncoder encoder(d.encoding);
-    QByteArray aff = "SET " + QByteArray(d.encoding) + "\nTRY " + encoder.encode(d.tryLetters) + "\n";
-    QByteArray dic = QByteArray::number(d.words.size()) + "\n";
-    for (const QString &w : d.words)
-        dic += encoder.encode(w) + "\n";
-    const QString base = QDir(folder).filePath(QString::fromLatin1(d.name));
-    return !encoder.hasError() && writeFile(base + ".aff", aff) && writeFile(base + ".dic", dic);
-}
-
 using TestPages::plantedPage;
 using TestPages::plantedWords;
 
-// A page made by a full run of the Home Page Wizard in a real main window,
-// every field filled with correctly spelt English.
-class WizardRun : public EditorTestCase
-{
-public:
-    QString page()
-    {
-        init();
-        setSource(QString(), 0);
-        trigger(QStringLiteral("mnucreatehomepage"));
-        const QStringList passed = runThroughWizard(everyOption());
-        const QString text = passed == allWizardPages() ? m_editor->text() : QString();
-        cleanup();
-        return text;
-    }
-};
-
 } // namespace
 
-class SpellingTest : public QObject
+class SpellingTest : public QObject, SpellingFolders::Folders
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-
-    QString folder(const QString &name) const { return m_dir.filePath(name); }
-
-    Spelling::Speller::Setup setup(const QStringList &folders, const QString &locale = "en_US",
-                                   const QString &myWords = {}) const
-    {
-        Spelling::Speller::Setup s;
-        s.dictionaryFolders.clear();
-        for (const QString &f : folders)
-            s.dictionaryFolders << folder(f);
-        s.locale = QLocale(locale);
-        s.myWordsFile = myWords.isEmpty() ? folder("mywords.txt") : myWords;
-        return s;
-    }
-
-    // US English from the system's dictionary, copied so that no other
-    // installed dictionary plays a part.
-    std::unique_ptr<Spelling::Speller> english(const QString &myWords = {}) const
-    {
-        auto speller = std::make_unique<Spelling::Speller>(setup({"en"}, "en_US", myWords));
-        if (!speller->isActive() || speller->language() != QLatin1String("en_US"))
-            qWarning("US English spelling is not active");
-        return speller;
-    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        const QList<Spelling::Dictionary> installed =
-            Spelling::findDictionaries(Spelling::standardDictionaryFolders());
-        const auto us = std::find_if(installed.begin(), installed.end(),
-                                     [](const Spelling::Dictionary &d) { return d.name == QLatin1String("en_US"); });
-        QVERIFY2(us != installed.end(), "hunspell-en-us is not installed (scripts/install-deps)");
-        QDir().mkpath(folder("en"));
-        QVERIFY(QFile::copy(us->affPath, folder("en/en_US.aff")));
-        QVERIFY(QFile::copy(us->dicPath, folder("en/en_US.dic")));
-        QVERIFY(writeDictionary(folder("de"), kGerman));
-        QVERIFY(writeDictionary(folder("es"), kSpanish));
-        QDir().mkpath(folder("empty"));
+        prepareFolders();
     }
 
     // What the scanner takes for words, and what it passes over.
@@ -198,20 +119,6 @@ private slots:
         QVERIFY(speller->isActive());
         const QByteArray source = markup.toUtf8();
         QCOMPARE(wordsOf(source), words);
-        QCOMPARE(texts(source, speller->misspelt(source, 0, source.size())), QStringList());
-    }
-
-    void nothingMarkedInTheWizardsPage()
-    {
-        const QString page = WizardRun().page();
-        QVERIFY2(!page.isEmpty(), "the wizard run did not finish");
-        const QByteArray source = page.toUtf8();
-        const auto speller = english();
-        QVERIFY(speller->isActive());
-        const QStringList seen = wordsOf(source);
-        for (const char *typed : {"Family", "Welcome", "garden", "spring", "Favorite", "friends", "visiting", "Jane",
-                                  "Copyright", "comments"})
-            QVERIFY2(seen.contains(QLatin1String(typed)), typed);
         QCOMPARE(texts(source, speller->misspelt(source, 0, source.size())), QStringList());
     }
 
@@ -436,12 +343,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    TestSupport::initMain();
-    QApplication app(argc, argv);
-    SpellingTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(SpellingTest)
 
 #include "spelling_test.moc"

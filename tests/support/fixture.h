@@ -5,6 +5,7 @@
 #include "shell/editor/sourcecopies.h"
 #include "shell/window/statusclock.h"
 #include "shell/window/statusnotices.h"
+#include "tests/support/files.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,13 +24,6 @@ namespace TestSupport {
 // For QTEST_MAIN's initMain(): what the browser and the tests need before
 // the application object exists.
 void initMain();
-
-// The whole content of a file, or "<missing>" when it cannot be read.
-QByteArray fileBytes(const QString &path);
-// Writes the bytes as the whole file; false when that fails.
-bool writeFile(const QString &path, const QByteArray &bytes);
-// Every name in a folder, hidden ones included, in order.
-QStringList folderEntries(const QString &folder);
 
 // A temporary program folder, set as the program's folder for as long as the
 // object lives; the shipped files are copied into it. The per-user settings
