@@ -3,6 +3,7 @@
 #include "shell/window/documentcommands.h"
 #include "shell/editor/findwindow.h"
 #include "shell/preview/livepreview.h"
+#include "shell/preview/previewedit.h"
 #include "shell/preview/maxbrowser.h"
 #include "shell/kit/menunames.h"
 #include "shell/window/pagechecker.h"
@@ -81,6 +82,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuwidthdesktop, [](Parts p) { p.previewWidths->choose(PreviewWidths::kDesktop); }},
             {mnuwidthtablet, [](Parts p) { p.previewWidths->choose(PreviewWidths::kTablet); }},
             {mnuwidthphone, [](Parts p) { p.previewWidths->choose(PreviewWidths::kPhone); }},
+            {mnupreviewedit, [](Parts p) { p.previewEdit->setEnabled(CommandMap::isOn(mnupreviewedit)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(recentPageEntry(i), [i](Parts p) { p.documents->openRecentPage(i); });
