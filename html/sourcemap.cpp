@@ -899,6 +899,12 @@ int SourceMap::elementOf(const Path &path) const
     return at;
 }
 
+SourceMap::Range SourceMap::ownStartTagOf(const Path &path) const
+{
+    const int element = elementOf(path);
+    return element < 0 ? Range() : m_elements[size_t(element)].startTag;
+}
+
 std::optional<SourceMap::Text> SourceMap::textAt(const Path &path, int index) const
 {
     const int element = elementOf(path);

@@ -127,6 +127,9 @@ public:
     // element, or the element has fewer texts.
     std::optional<Text> textAt(const Path &path, int index) const;
     qsizetype textCount() const { return qsizetype(m_texts.size()); }
+    // The start tag of the element the path leads to, every step agreeing;
+    // invalid when there is none or the parser made the element.
+    Range ownStartTagOf(const Path &path) const;
 
     // One piece of a text as written in the source: the bytes `source` stand
     // for the UTF-16 units [from, to) of the text. A piece is a character, a

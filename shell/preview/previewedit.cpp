@@ -54,6 +54,29 @@ constexpr char kEditingScript[] = R"JS((function () {
       return 'lineboundary';
     return 'character';
   }
+  // Enter: the paragraph, heading or list item is split at the caret into
+  // two of its kind, when the caret is in its own text.
+  function split(sel) {
+    var range = sel.getRangeAt(0);
+    var node = range.startContainer;
+    var block = node.parentElement;
+    if (!range.collapsed || node.nodeType !== 3 || !block || !/^(p|h[1-6]|li)$/.test(block.localName)
+        || block.closest(fields))
+      return state.bridge.refuse('block');
+    var path = pathOf(block);
+    if (!path)
+      return state.bridge.refuse('script');
+    var before = node.data, index = indexOf(node), at = range.startOffset;
+    var copy = block.cloneNode(false);
+    for (var moved = node.splitText(at); moved; ) {
+      var next = moved.nextSibling;
+      copy.appendChild(moved);
+      moved = next;
+    }
+    block.parentNode.insertBefore(copy, block.nextSibling);
+    sel.setBaseAndExtent(copy.firstChild, 0, copy.firstChild, 0);
+    state.bridge.split(path, index, before, at);
+  }
   document.addEventListener('beforeinput', function (e) {
     if (!state.on || !e.isTrusted || !state.bridge)
       return;
@@ -75,7 +98,9 @@ constexpr char kEditingScript[] = R"JS((function () {
     if (type === 'insertText' || type === 'insertReplacementText' || type === 'insertFromPaste'
         || type === 'insertFromYank') {
       insert = typeof e.data === 'string' ? e.data : (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
-    } else if (type === 'insertParagraph' || type === 'insertLineBreak') {
+    } else if (type === 'insertParagraph') {
+      return split(sel);
+    } else if (type === 'insertLineBreak') {
       return bridge.refuse('block');
     } else if (type.indexOf('delete') === 0 && type !== 'deleteByDrag') {
       insert = '';
@@ -165,6 +190,11 @@ void PreviewEditBridge::edit(const QVariantList &path, int index, const QString 
     m_edit->edit(path, index, before, after);
 }
 
+void PreviewEditBridge::split(const QVariantList &path, int index, const QString &before, int offset)
+{
+    m_edit->split(path, index, before, offset);
+}
+
 void PreviewEditBridge::refuse(const QString &why)
 {
     if (!m_edit->isEnabled())
@@ -217,6 +247,15 @@ void PreviewEdit::setEnabled(bool on)
     emit m_bridge->editingChanged();
 }
 
+bool PreviewEdit::handle(QWebEnginePage::WebAction action)
+{
+    QWidget *keys = m_preview->focusProxy() ? m_preview->focusProxy() : m_preview;
+    if (!m_enabled || !m_preview->hasPage() || !keys->hasFocus())
+        return false;
+    m_preview->page()->triggerAction(action);
+    return true;
+}
+
 void PreviewEdit::setUpPage(QWebEnginePage *page)
 {
     auto *channel = new QWebChannel(page);
@@ -253,39 +292,82 @@ void PreviewEdit::textChanged()
         m_preview->refreshForTyping();
 }
 
-void PreviewEdit::edit(const QVariantList &path, int index, const QString &before, const QString &after)
+std::optional<SourceMap::Text> PreviewEdit::changeableText(const QVariantList &path, int index,
+                                                           const QString &before, SourceMap::Path *steps)
 {
     if (!m_enabled)
-        return;
-    if (!m_preview->showsPreviewCopy())
-        return refuse(Refusal::OtherPage, false);
+        return std::nullopt;
+    if (!m_preview->showsPreviewCopy()) {
+        refuse(Refusal::OtherPage, false);
+        return std::nullopt;
+    }
+    const auto refused = [this](Refusal why) -> std::optional<SourceMap::Text> {
+        refuse(why, true);
+        return std::nullopt;
+    };
     if (!m_inStep)
-        return refuse(Refusal::Behind, true);
-    SourceMap::Path steps;
-    if (!SourceMap::pathFromScript(path, &steps))
-        return refuse(Refusal::MadeByScript, true);
-    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+        return refused(Refusal::Behind);
+    if (!SourceMap::pathFromScript(path, steps))
+        return refused(Refusal::MadeByScript);
     if (!m_map)
-        m_map.emplace(source);
-    const std::optional<SourceMap::Text> text = m_map->textAt(steps, index);
+        m_map.emplace(QByteArrayView(m_editor->sourceData(), m_editor->sourceSize()));
+    const std::optional<SourceMap::Text> text = m_map->textAt(*steps, index);
     if (!text || text->text != before)
-        return refuse(Refusal::MadeByScript, true);
+        return refused(Refusal::MadeByScript);
     if (holdsNoText(text->parentName))
-        return refuse(Refusal::NotText, true);
+        return refused(Refusal::NotText);
     if (isFormField(text->parentName))
-        return refuse(Refusal::FormField, true);
+        return refused(Refusal::FormField);
     if (!text->source.isValid())
-        return refuse(Refusal::NoSinglePlace, true);
-    const std::optional<SourceMap::Change> change = SourceMap::changeText(source, text->source, before, after);
-    if (!change)
-        return refuse(Refusal::NoSinglePlace, true);
+        return refused(Refusal::NoSinglePlace);
+    return text;
+}
+
+void PreviewEdit::write(qsizetype from, qsizetype length, const QByteArray &bytes)
+{
     m_writing = true;
     if (m_livePreview)
         m_livePreview->setShownAlready(true);
-    m_editor->replaceBytesTyped(change->range.start, change->range.length(), change->bytes);
+    m_editor->replaceBytesTyped(from, length, bytes);
     if (m_livePreview)
         m_livePreview->setShownAlready(false);
     m_writing = false;
+}
+
+void PreviewEdit::edit(const QVariantList &path, int index, const QString &before, const QString &after)
+{
+    SourceMap::Path steps;
+    const std::optional<SourceMap::Text> text = changeableText(path, index, before, &steps);
+    if (!text)
+        return;
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    const std::optional<SourceMap::Change> change = SourceMap::changeText(source, text->source, before, after);
+    if (!change)
+        return refuse(Refusal::NoSinglePlace, true);
+    write(change->range.start, change->range.length(), change->bytes);
+}
+
+void PreviewEdit::split(const QVariantList &path, int index, const QString &before, int offset)
+{
+    SourceMap::Path steps;
+    const std::optional<SourceMap::Text> text = changeableText(path, index, before, &steps);
+    if (!text)
+        return;
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    const SourceMap::Range tag = m_map->ownStartTagOf(steps);
+    if (!tag.isValid())
+        return refuse(Refusal::NoSinglePlace, true);
+    // Where the caret stands in the source: between two pieces of the text.
+    qsizetype at = offset == 0 ? text->source.start : -1;
+    for (const SourceMap::Piece &piece : SourceMap::readText(source, text->source, before)) {
+        if (piece.to == offset)
+            at = piece.source.end;
+    }
+    if (at < 0)
+        return refuse(Refusal::Other, true);
+    // The element ends there, and one begins with a copy of its start tag.
+    const QByteArray bytes = "</" + text->parentName.toUtf8() + '>' + source.sliced(tag.start, tag.length()).toByteArray();
+    write(at, 0, bytes);
 }
 
 void PreviewEdit::refuse(Refusal why, bool putBack)
@@ -324,7 +406,8 @@ QString PreviewEdit::notice(Refusal why)
     case Refusal::NoText:
         return QStringLiteral("There is no text here to type into: add it in the code.");
     case Refusal::NewBlock:
-        return QStringLiteral("New paragraphs cannot be made in the preview: add them in the code.");
+        return QStringLiteral("A new paragraph is made with Enter only in the own text of a paragraph, heading or "
+                              "list item (not in bold text, a link and the like): add it in the code.");
     case Refusal::Behind:
         return QStringLiteral("The preview was behind the code and has been brought up to date: please type again.");
     case Refusal::OtherPage:

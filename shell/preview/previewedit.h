@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
     // steps SourceMap::pathFromScript() reads) was `before` and is now
     // `after` in the preview.
     Q_INVOKABLE void edit(const QVariantList &path, int index, const QString &before, const QString &after);
+    // Enter at `offset` in that text, which was `before`: the element (a
+    // paragraph, heading or list item) was split there into two.
+    Q_INVOKABLE void split(const QVariantList &path, int index, const QString &before, int offset);
     // The user tried a change the script does not make; why is one of the
     // words of PreviewEdit::refusalOf().
     Q_INVOKABLE void refuse(const QString &why);
@@ -65,6 +69,10 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
 
+    // An Edit menu command (Cut, Copy, Paste, Select All) for the preview
+    // while the user edits text there: true when it went to the preview.
+    bool handle(QWebEnginePage::WebAction action);
+
     // The world of the page the editing script and its channel live in.
     static constexpr quint32 kWorld = QWebEngineScript::ApplicationWorld;
 
@@ -88,6 +96,12 @@ public:
 private:
     friend class PreviewEditBridge;
     void edit(const QVariantList &path, int index, const QString &before, const QString &after);
+    void split(const QVariantList &path, int index, const QString &before, int offset);
+    // The text at the path and index when it may be changed and is `before`
+    // in the source; refuses (and puts the preview back) otherwise.
+    std::optional<SourceMap::Text> changeableText(const QVariantList &path, int index, const QString &before,
+                                                  SourceMap::Path *steps);
+    void write(qsizetype from, qsizetype length, const QByteArray &bytes);
     // Says why; where the preview changed already, it is shown anew.
     void refuse(Refusal why, bool putBack);
     void setUpPage(QWebEnginePage *page);

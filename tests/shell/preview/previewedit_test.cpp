@@ -5,12 +5,16 @@
 // changed there says why and leaves the source as it was; and the page's
 // own scripts cannot reach the program.
 #include "shell/preview/previewedit.h"
+#include "shell/preview/livepreview.h"
 #include "shell/editor/sourceeditor.h"
 #include "shell/kit/menunames.h"
 #include "tests/support/mappedpages.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -179,7 +183,8 @@ private slots:
     void everyText_data()
     {
         QTest::addColumn<QByteArray>("page");
-        QTest::newRow("hand-written") << crlf(
+        QTest::addColumn<bool>("live"); // "Update Preview As You Type" on
+        const QByteArray handWritten = crlf(
             "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hand &amp; made</title>\n"
             "<style>p { margin: 4px }</style>\n</head>\n<body>\n"
             "<!-- a comment <p>not a paragraph</p> -->\n"
@@ -189,21 +194,28 @@ private slots:
             "<ul><li>one &nbsp;two</li><li>line\nbreak</li></ul>\n"
             "<table border=\"1\"><tr><td>cell <em>one</em></td><th>head</th></tr></table>\n"
             "</body>\n</html>\n");
-        QTest::newRow("Home Page Wizard, every option") << QByteArray();
-        QTest::newRow("text blocks") << inProgramPage(textBlocks());
-        QTest::newRow("links and images") << inProgramPage(linkSnippets());
-        QTest::newRow("lists and fractions") << inProgramPage(listSnippets());
-        QTest::newRow("tables") << inProgramPage(tableSnippets());
+        QTest::newRow("hand-written") << handWritten << false;
+        QTest::newRow("hand-written, preview updated as you type") << handWritten << true;
+        QTest::newRow("Home Page Wizard, every option") << QByteArray() << false;
+        QTest::newRow("text blocks") << inProgramPage(textBlocks()) << false;
+        QTest::newRow("links and images") << inProgramPage(linkSnippets()) << false;
+        QTest::newRow("lists and fractions") << inProgramPage(listSnippets()) << false;
+        QTest::newRow("tables") << inProgramPage(tableSnippets()) << false;
     }
 
     void everyText()
     {
         QFETCH(QByteArray, page);
+        QFETCH(bool, live);
         page = pageOfRow(page);
         QVERIFY(!page.isEmpty());
         showEditable(page);
         if (QTest::currentTestFailed())
             return;
+        if (live)
+            trigger(QLatin1String(MenuName::mnulivepreview));
+        QCOMPARE(m_window->livePreview()->isEnabled(), live);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
         const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
         QVERIFY(!texts.isEmpty());
         int edited = 0;
@@ -248,6 +260,10 @@ private slots:
             ++edited;
         }
         QVERIFY(edited > 0);
+        // Typing pauses: the preview is still not shown anew.
+        if (live)
+            QVERIFY(!waitFor([&] { return !loads.isEmpty(); }, 4 * LivePreview::kPauseMs));
+        QVERIFY(loads.isEmpty());
         // The preview was never shown anew meanwhile; now the browser reads
         // the new source, and shows every text as it was shown edited.
         QVERIFY(m_preview->url() == Preview::previewCopyUrl());
@@ -282,6 +298,87 @@ private slots:
         QVERIFY(waitFor([&] { return evaluate(QStringLiteral("document.querySelector('p').textContent")).toString() == QLatin1String("Tom & Jerry"); }, 30000));
     }
 
+    // Ctrl+Z in the preview undoes the burst in the editor too.
+    void undoFromThePreview()
+    {
+        const QByteArray page("<p>one <b>two</b></p>");
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!evaluate(QString::fromLatin1(kTexts)).toList().isEmpty());
+        QVERIFY(typeInto(0, 1, 1, Qt::Key_X));
+        QVERIFY(typeInto(0, 2, 2, Qt::Key_Y));
+        QCOMPARE(m_editor->sourceBytes(), QByteArray("<p>oxyne <b>two</b></p>"));
+        QTest::keyClick(keys(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(waitFor([&] { return m_editor->sourceBytes() == page; }, 20000));
+        QVERIFY(waitFor([&] { return evaluate(QStringLiteral("document.querySelector('p').textContent")).toString() == QLatin1String("one two"); }, 30000));
+    }
+
+    // Pasted text goes in as plain text, written as HTML needs it.
+    void pasteAsPlainText()
+    {
+        const QByteArray page("<p>ab</p>");
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        auto *mime = new QMimeData;
+        mime->setHtml(QStringLiteral("<b>bold</b>"));
+        mime->setText(QString::fromUtf8("x < y & z\xC2\xA0!"));
+        QApplication::clipboard()->setMimeData(mime);
+        QVERIFY(!evaluate(QString::fromLatin1(kTexts)).toList().isEmpty());
+        QVERIFY(evaluate(QString::fromLatin1(kSelect).arg(0).arg(1).arg(1)).toBool());
+        QTest::keyClick(keys(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(waitFor([&] { return m_editor->sourceBytes() != page; }, 20000));
+        QCOMPARE(m_editor->sourceBytes(), QByteArray("<p>ax &lt; y &amp; z&nbsp;!b</p>"));
+    }
+
+    // Enter splits a paragraph, heading or list item in two of its kind,
+    // the new one's start tag a copy of the old one's.
+    void enterSplits_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("paragraph with attributes")
+            << QByteArray("<p class=\"c\" align = 'center'>one two</p>") << "one two" << 3
+            << QByteArray("<p class=\"c\" align = 'center'>one</p><p class=\"c\" align = 'center'> two</p>");
+        QTest::newRow("heading") << QByteArray("<h2>Big title</h2>") << "Big title" << 4
+                                 << QByteArray("<h2>Big </h2><h2>title</h2>");
+        QTest::newRow("list item without its end tag")
+            << QByteArray("<ul><li>one<li>two</ul>") << "one" << 2 << QByteArray("<ul><li>on</li><li>e<li>two</ul>");
+        QTest::newRow("after a reference") << QByteArray("<p>a &amp; b</p>") << "a & b" << 3
+                                           << QByteArray("<p>a &amp;</p><p> b</p>");
+        QTest::newRow("bold text goes along") << QByteArray("<p>x y <b>bold</b></p>") << "x y " << 2
+                                              << QByteArray("<p>x </p><p>y <b>bold</b></p>");
+    }
+
+    void enterSplits()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        QFETCH(QByteArray, expected);
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
+        int i = -1;
+        for (int n = 0; n < texts.size(); ++n) {
+            if (texts[n].toList()[2].toString() == text)
+                i = n;
+        }
+        QVERIFY(i >= 0);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
+        QVERIFY(typeInto(i, offset, offset, Qt::Key_Return));
+        QCOMPARE(m_editor->sourceBytes(), expected);
+        QVERIFY(loads.isEmpty());
+        // The browser reads the new source as the page it shows.
+        const QString shown = evaluate(QStringLiteral("document.body.innerHTML")).toString();
+        QVERIFY(show(expected));
+        QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
+    }
+
     // What cannot be changed in the preview: the source stays, and the
     // status bar says why.
     void refused_data()
@@ -303,8 +400,10 @@ private slots:
             << int(R::NoSinglePlace);
         QTest::newRow("in a reopened formatting element")
             << QByteArray("<b>bold<p>again</b> plain</p>") << "again" << int(Qt::Key_Q) << 1 << 1 << int(R::NoSinglePlace);
-        QTest::newRow("Enter") << QByteArray("<p>one two</p>") << "one two" << int(Qt::Key_Return) << 3 << 3
-                               << int(R::NewBlock);
+        QTest::newRow("Enter in bold text") << QByteArray("<p>one <b>two</b></p>") << "two" << int(Qt::Key_Return)
+                                            << 1 << 1 << int(R::NewBlock);
+        QTest::newRow("Enter in a table cell") << QByteArray("<table><tr><td>cell</td></tr></table>") << "cell"
+                                               << int(Qt::Key_Return) << 2 << 2 << int(R::NewBlock);
         QTest::newRow("Backspace at the start of a paragraph")
             << QByteArray("<p>one</p><p>two</p>") << "two" << int(Qt::Key_Backspace) << 0 << 0 << int(R::Boundary);
     }
