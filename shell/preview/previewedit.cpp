@@ -77,6 +77,39 @@ constexpr char kEditingScript[] = R"JS((function () {
     sel.setBaseAndExtent(copy.firstChild, 0, copy.firstChild, 0);
     state.bridge.split(path, index, before, at);
   }
+  // Backspace at the start of a paragraph, heading or list item joins it
+  // to the one of its kind just before it, when only blanks lie between.
+  function join(sel) {
+    var range = sel.getRangeAt(0);
+    var node = range.startContainer;
+    var block = node.parentElement;
+    if (!range.collapsed || range.startOffset !== 0 || node.nodeType !== 3 || !block
+        || !/^(p|h[1-6]|li)$/.test(block.localName) || block.firstChild !== node)
+      return false;
+    var previous = block.previousElementSibling;
+    if (!previous || previous.localName !== block.localName)
+      return false;
+    for (var n = previous.nextSibling; n !== block; n = n.nextSibling) {
+      if (n.nodeType !== 3 || /\S/.test(n.data))
+        return false;
+    }
+    var path = pathOf(block);
+    if (!path)
+      return false;
+    var first = node.data;
+    var at = previous.lastChild, offset = at && at.nodeType === 3 ? at.data.length : -1;
+    while (previous.nextSibling !== block)
+      previous.parentNode.removeChild(previous.nextSibling);
+    while (block.firstChild)
+      previous.appendChild(block.firstChild);
+    block.parentNode.removeChild(block);
+    // As the browser reads the joined source: one text where two meet.
+    previous.normalize();
+    if (offset >= 0)
+      sel.setBaseAndExtent(at, offset, at, offset);
+    state.bridge.join(path, first);
+    return true;
+  }
   document.addEventListener('beforeinput', function (e) {
     if (!state.on || !e.isTrusted || !state.bridge)
       return;
@@ -103,6 +136,8 @@ constexpr char kEditingScript[] = R"JS((function () {
     } else if (type === 'insertLineBreak') {
       return bridge.refuse('block');
     } else if (type.indexOf('delete') === 0 && type !== 'deleteByDrag') {
+      if (type === 'deleteContentBackward' && join(sel))
+        return;
       insert = '';
       if (sel.isCollapsed)
         sel.modify('extend', type.indexOf('Backward') >= 0 ? 'backward' : 'forward', unit(type));
@@ -193,6 +228,11 @@ void PreviewEditBridge::edit(const QVariantList &path, int index, const QString 
 void PreviewEditBridge::split(const QVariantList &path, int index, const QString &before, int offset)
 {
     m_edit->split(path, index, before, offset);
+}
+
+void PreviewEditBridge::join(const QVariantList &path, const QString &first)
+{
+    m_edit->join(path, first);
 }
 
 void PreviewEditBridge::refuse(const QString &why)
@@ -368,6 +408,32 @@ void PreviewEdit::split(const QVariantList &path, int index, const QString &befo
     // The element ends there, and one begins with a copy of its start tag.
     const QByteArray bytes = "</" + text->parentName.toUtf8() + '>' + source.sliced(tag.start, tag.length()).toByteArray();
     write(at, 0, bytes);
+}
+
+void PreviewEdit::join(const QVariantList &path, const QString &first)
+{
+    SourceMap::Path steps;
+    const std::optional<SourceMap::Text> text = changeableText(path, 0, first, &steps);
+    if (!text)
+        return;
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    const SourceMap::Range tag = m_map->ownStartTagOf(steps);
+    SourceMap::Path before = steps;
+    if (!before.isEmpty())
+        --before.last().index;
+    // The text begins the element; the one before, of the same kind, has
+    // its own start and end tag, and only blanks lie between the two.
+    if (steps.isEmpty() || before.last().index < 0 || !tag.isValid() || text->source.start != tag.end
+        || !m_map->ownStartTagOf(before).isValid())
+        return refuse(Refusal::Boundary, true);
+    qsizetype from = tag.start;
+    while (from > 0 && QByteArrayView(" \t\r\n\f").contains(source[from - 1]))
+        --from;
+    const QByteArray endTag = "</" + text->parentName.toUtf8() + '>';
+    if (from < endTag.size() || source.sliced(from - endTag.size(), endTag.size()).toByteArray().toLower() != endTag)
+        return refuse(Refusal::Boundary, true);
+    from -= endTag.size();
+    write(from, tag.end - from, QByteArray());
 }
 
 void PreviewEdit::refuse(Refusal why, bool putBack)

@@ -35,6 +35,9 @@ public:
     // Enter at `offset` in that text, which was `before`: the element (a
     // paragraph, heading or list item) was split there into two.
     Q_INVOKABLE void split(const QVariantList &path, int index, const QString &before, int offset);
+    // Backspace at the start of the element at the path, whose first text
+    // is `first`: it was joined to the element of its kind before it.
+    Q_INVOKABLE void join(const QVariantList &path, const QString &first);
     // The user tried a change the script does not make; why is one of the
     // words of PreviewEdit::refusalOf().
     Q_INVOKABLE void refuse(const QString &why);
@@ -97,6 +100,7 @@ private:
     friend class PreviewEditBridge;
     void edit(const QVariantList &path, int index, const QString &before, const QString &after);
     void split(const QVariantList &path, int index, const QString &before, int offset);
+    void join(const QVariantList &path, const QString &first);
     // The text at the path and index when it may be changed and is `before`
     // in the source; refuses (and puts the preview back) otherwise.
     std::optional<SourceMap::Text> changeableText(const QVariantList &path, int index, const QString &before,

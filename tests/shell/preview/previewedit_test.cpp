@@ -379,6 +379,42 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
     }
 
+    // Backspace at the start of a paragraph, heading or list item joins it
+    // to the one of its kind before it.
+    void backspaceJoins_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("paragraphs") << QByteArray("<p class=\"a\">one</p>\r\n<P>two <b>2</b></P>") << "two "
+                                    << QByteArray("<p class=\"a\">onetwo <b>2</b></P>");
+        QTest::newRow("headings") << QByteArray("<h2>A</h2><h2>B</h2>") << "B" << QByteArray("<h2>AB</h2>");
+        QTest::newRow("list items") << QByteArray("<ul><li>x</li> <li>y</li></ul>") << "y"
+                                    << QByteArray("<ul><li>xy</li></ul>");
+    }
+
+    void backspaceJoins()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
+        int i = -1;
+        for (int n = 0; n < texts.size(); ++n) {
+            if (texts[n].toList()[2].toString() == text)
+                i = n;
+        }
+        QVERIFY(i >= 0);
+        QVERIFY(typeInto(i, 0, 0, Qt::Key_Backspace));
+        QCOMPARE(m_editor->sourceBytes(), expected);
+        const QString shown = evaluate(QStringLiteral("document.body.innerHTML")).toString();
+        QVERIFY(show(expected));
+        QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
+    }
+
     // What cannot be changed in the preview: the source stays, and the
     // status bar says why.
     void refused_data()
@@ -404,8 +440,8 @@ private slots:
                                             << 1 << 1 << int(R::NewBlock);
         QTest::newRow("Enter in a table cell") << QByteArray("<table><tr><td>cell</td></tr></table>") << "cell"
                                                << int(Qt::Key_Return) << 2 << 2 << int(R::NewBlock);
-        QTest::newRow("Backspace at the start of a paragraph")
-            << QByteArray("<p>one</p><p>two</p>") << "two" << int(Qt::Key_Backspace) << 0 << 0 << int(R::Boundary);
+        QTest::newRow("Backspace at the start of a paragraph after a heading")
+            << QByteArray("<h1>one</h1><p>two</p>") << "two" << int(Qt::Key_Backspace) << 0 << 0 << int(R::Boundary);
     }
 
     void refused()
