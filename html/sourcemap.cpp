@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -395,6 +398,7 @@ SourceMap::SourceMap(QByteArrayView utf8)
         if (round + 1 < kRounds && RewriteFinder(current.data() - skip, current, &rw).find(parse.output->document))
             continue;
         build(current.data() - skip, skip, parse.output->root);
+        mapTexts(current.data() - skip, utf8.data(), parse.output->root);
         break;
     }
     for (Element &e : m_elements) {
@@ -836,4 +840,303 @@ QString SourceMap::revealScript(const Path &path)
         .arg(QLatin1StringView(kLowerName))
         .arg(kOutlineMs)
         .arg(steps);
+}
+
+// Texts
+
+void SourceMap::mapTexts(const char *base, const char *source, const void *rootNode)
+{
+    m_texts.clear();
+    const auto *root = static_cast<const GumboNode *>(rootNode);
+    const QHash<const GumboNode *, EarlyEnd> early = closedEarly(root, base);
+    // What the parser made of its own holds no text from one place of the
+    // source; an implied html or body does, for the text in it is where
+    // it was written.
+    constexpr unsigned kNotWritten = GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT
+        | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED | GUMBO_INSERTION_CONVERTED_FROM_END_TAG
+        | GUMBO_INSERTION_FROM_ISINDEX;
+    // The elements in the order build() numbered them.
+    struct Todo
+    {
+        const GumboNode *node;
+        int depth;
+    };
+    std::vector<Todo> todo{{root, 0}};
+    int id = 0;
+    while (!todo.empty()) {
+        const Todo next = todo.back();
+        todo.pop_back();
+        const GumboNode *node = next.node;
+        const int element = id++;
+        if (node->type == GUMBO_NODE_TEMPLATE)
+            continue;
+        const GumboElement &e = node->v.element;
+        // Past the browser's depth, or closed early, the element's text
+        // goes elsewhere in the browser's tree.
+        const bool moved = next.depth + 1 > kBrowserMaxDepth || early.contains(node);
+        const bool written = !moved && !(node->parse_flags & kNotWritten);
+        int index = 0;
+        bool joinNext = false;
+        for (unsigned i = 0; i < e.children.length; ++i) {
+            const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+            if (child->type == GUMBO_NODE_COMMENT) {
+                // An end tag the browser ignores was made a comment for the
+                // parser (findRewrites()); the browser's text runs on over
+                // it, and no single range holds it.
+                const GumboStringPiece &c = child->v.text.original_text;
+                const bool rewritten = c.length > 0 && std::memcmp(c.data, source + (c.data - base), c.length) != 0;
+                joinNext = rewritten && i > 0 && !m_texts.empty() && m_texts.back().element == element
+                    && static_cast<const GumboNode *>(e.children.data[i - 1])->type != GUMBO_NODE_COMMENT;
+                if (joinNext)
+                    m_texts.back().text.source = {};
+                continue;
+            }
+            if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_WHITESPACE && child->type != GUMBO_NODE_CDATA) {
+                joinNext = false;
+                continue;
+            }
+            if (std::exchange(joinNext, false)) {
+                m_texts.back().text.text += QString::fromUtf8(child->v.text.text);
+                continue;
+            }
+            TextNode t;
+            t.element = element;
+            t.text.text = QString::fromUtf8(child->v.text.text);
+            if (t.text.text.isEmpty())
+                continue;
+            t.index = index++;
+            t.text.parentName = m_names.value(m_elements[size_t(element)].name);
+            const GumboStringPiece &original = child->v.text.original_text;
+            // Text fostered out of a table stands before the table in the
+            // tree, and inside it in the source.
+            bool fostered = child->parse_flags & GUMBO_INSERTION_FOSTER_PARENTED;
+            for (unsigned j = i + 1; j < e.children.length && !fostered; ++j) {
+                const auto *after = static_cast<const GumboNode *>(e.children.data[j]);
+                if (!isElement(after))
+                    continue;
+                const GumboStringPiece &tag = after->v.element.original_tag;
+                fostered = tag.length > 0 && !(after->parse_flags & kMadeByParser) && tag.data < original.data;
+                break;
+            }
+            // What the parser dropped between two runs of text (a stray end
+            // tag) would be taken for text; content that is not markup (a
+            // script, a style, a title) and CDATA are not read as text is.
+            bool plain = child->type != GUMBO_NODE_CDATA && !holdsRawText(e.tag);
+            for (const char *c = original.data, *stop = c + original.length; plain && c < stop; ++c)
+                plain = !(*c == '<' && c + 1 < stop && (std::isalpha(static_cast<unsigned char>(c[1])) || c[1] == '/' || c[1] == '!' || c[1] == '?'));
+            if (written && plain && !fostered && original.length > 0)
+                t.text.source = {original.data - base, original.data - base + qsizetype(original.length)};
+            m_texts.push_back(t);
+        }
+        for (unsigned i = e.children.length; i-- > 0;) {
+            const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+            if (isElement(child))
+                todo.push_back({child, next.depth + 1});
+        }
+    }
+}
+
+int SourceMap::elementOf(const Path &path) const
+{
+    if (m_elements.empty())
+        return -1;
+    int at = 0;
+    for (const Step &step : path) {
+        const Element &e = m_elements[size_t(at)];
+        if (step.index < 0 || step.index >= e.childCount)
+            return -1;
+        const int child = m_children[size_t(e.firstChild + step.index)];
+        if (m_names[m_elements[size_t(child)].name].compare(step.name, Qt::CaseInsensitive) != 0)
+            return -1;
+        at = child;
+    }
+    return at;
+}
+
+SourceMap::Range SourceMap::ownStartTagOf(const Path &path) const
+{
+    const int element = elementOf(path);
+    return element < 0 ? Range() : m_elements[size_t(element)].startTag;
+}
+
+std::optional<SourceMap::Text> SourceMap::textAt(const Path &path, int index) const
+{
+    const int element = elementOf(path);
+    if (element < 0)
+        return std::nullopt;
+    const auto found = std::lower_bound(m_texts.begin(), m_texts.end(), std::make_pair(element, index),
+                                        [](const TextNode &t, std::pair<int, int> key) {
+                                            return std::make_pair(t.element, t.index) < key;
+                                        });
+    if (found == m_texts.end() || found->element != element || found->index != index)
+        return std::nullopt;
+    return found->text;
+}
+
+namespace {
+
+// Whether a '<' at `at` begins markup (a tag, an end tag, a comment or a
+// bogus comment) rather than standing for itself in text.
+bool beginsMarkup(const char *at, const char *end)
+{
+    if (*at != '<' || at + 1 >= end)
+        return false;
+    const char c = at[1];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
+}
+
+bool isAsciiAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// What a character reference and the letters after it read as in an
+// element's content, by the parser's own reading: the run is read alone,
+// which is how it reads anywhere in text, since the run takes every letter
+// and digit that follows.
+QString readReference(QByteArrayView run)
+{
+    const QByteArray page = "<body>" + run.toByteArray();
+    Parse parse(page);
+    const GumboNode *body = nullptr;
+    const GumboVector &top = parse.output->root->v.element.children;
+    for (unsigned i = 0; i < top.length && !body; ++i) {
+        const auto *n = static_cast<const GumboNode *>(top.data[i]);
+        if (n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == GUMBO_TAG_BODY)
+            body = n;
+    }
+    if (!body || body->v.element.children.length != 1)
+        return {};
+    const auto *text = static_cast<const GumboNode *>(body->v.element.children.data[0]);
+    return text->type == GUMBO_NODE_TEXT ? QString::fromUtf8(text->v.text.text) : QString();
+}
+
+} // namespace
+
+QList<SourceMap::Piece> SourceMap::readText(QByteArrayView utf8, Range range, const QString &text)
+{
+    QList<Piece> pieces;
+    if (!range.isValid() || range.end > utf8.size())
+        return {};
+    qsizetype s = range.start;
+    qsizetype d = 0;
+    const qsizetype end = range.end;
+    while (s < end) {
+        const char c = utf8[s];
+        qsizetype length = 1;
+        QString reads;
+        if (c == '&') {
+            // The run a reference may take: "&", "#" and "x" for a number,
+            // letters and digits, and a ";".
+            qsizetype t = s + 1;
+            if (t < end && utf8[t] == '#') {
+                ++t;
+                if (t < end && (utf8[t] == 'x' || utf8[t] == 'X'))
+                    ++t;
+            }
+            while (t < end && isAsciiAlnum(utf8[t]))
+                ++t;
+            if (t < end && utf8[t] == ';')
+                ++t;
+            const QByteArrayView run = utf8.sliced(s, t - s);
+            const QString read = readReference(run);
+            // The reference is the shortest start of the run whose reading
+            // leaves the rest of the run as it is written: one character, or
+            // two where the second (never a letter, digit or ';') combines.
+            length = 0;
+            for (qsizetype p = 1; p <= run.size() && length == 0; ++p) {
+                const QString rest = QString::fromLatin1(run.sliced(p));
+                if (!read.endsWith(rest))
+                    continue;
+                const QString head = read.chopped(rest.size());
+                const QList<uint> points = head.toUcs4();
+                if (points.size() == 1 || (points.size() == 2 && points[1] > 0x7F)) {
+                    length = p;
+                    reads = head;
+                }
+            }
+            if (length == 0)
+                return {};
+        } else if (c == '\r') {
+            length = s + 1 < end && utf8[s + 1] == '\n' ? 2 : 1;
+            reads = QStringLiteral("\n");
+        } else if (c == '\0' || beginsMarkup(utf8.data() + s, utf8.data() + end)) {
+            return {};
+        } else {
+            const auto lead = static_cast<unsigned char>(c);
+            length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (s + length > end)
+                return {};
+            reads = QString::fromUtf8(utf8.sliced(s, length));
+        }
+        if (QStringView(text).sliced(d).startsWith(reads) == false || reads.isEmpty())
+            return {};
+        pieces.append({{s, s + length}, d, d + reads.size()});
+        s += length;
+        d += reads.size();
+    }
+    if (d != text.size())
+        return {};
+    return pieces;
+}
+
+QByteArray SourceMap::writeText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            out += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else if (c == QChar(0xA0))
+            out += QLatin1String("&nbsp;");
+        else
+            out += c;
+    }
+    return out.toUtf8();
+}
+
+std::optional<SourceMap::Change> SourceMap::changeText(QByteArrayView utf8, Range range, const QString &before,
+                                                       const QString &after)
+{
+    const QList<Piece> pieces = readText(utf8, range, before);
+    if (pieces.isEmpty() && !before.isEmpty())
+        return std::nullopt;
+    qsizetype head = 0;
+    const qsizetype shortest = std::min(before.size(), after.size());
+    while (head < shortest && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    // Out to whole pieces: a reference or a surrogate pair is written anew
+    // whole or not at all.
+    qsizetype from = range.start;
+    qsizetype fromText = 0;
+    for (const Piece &p : pieces) {
+        if (p.to > head)
+            break;
+        from = p.source.end;
+        fromText = p.to;
+    }
+    qsizetype to = range.end;
+    qsizetype toText = before.size();
+    for (auto p = pieces.crbegin(); p != pieces.crend(); ++p) {
+        if (p->from < before.size() - tail)
+            break;
+        to = p->source.start;
+        toText = p->from;
+    }
+    const QString written = after.mid(fromText, after.size() - (before.size() - toText) - fromText);
+    Change change{{from, to}, writeText(written)};
+    // What is kept beside the change must read as before: "&no" kept
+    // before a "t" typed would read as "¬". Where it would not, the whole
+    // text is written anew.
+    QByteArray changed = utf8.toByteArray();
+    changed.replace(from, to - from, change.bytes);
+    const Range now{range.start, range.end + change.bytes.size() - (to - from)};
+    if (readText(changed, now, after).isEmpty() && !after.isEmpty())
+        change = {range, writeText(after)};
+    return change;
 }

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // Where the elements the browser shows come from in the page's source, and
@@ -106,6 +107,62 @@ public:
     static QString revealScript(const Path &path);
     static constexpr int kOutlineMs = 1500;
 
+    // A text of the page as the browser holds it: one text node.
+    struct Text
+    {
+        // The bytes its text is read from; invalid when no single range of
+        // the source holds it: the parser moved it (text fostered out of a
+        // table, text in an element closed early or past the browser's
+        // depth) or put it in an element it made of its own (a formatting
+        // element reopened after misnested tags).
+        Range source;
+        // The text, character references decoded and line ends read as LF.
+        QString text;
+        // The local name of the element it stands in, in lower case.
+        QString parentName;
+    };
+    // The text at `index` among the texts of the element the path leads to
+    // (empty texts not counted: the browser keeps none from the source);
+    // nothing when a step of the path leaves the parse or names another
+    // element, or the element has fewer texts.
+    std::optional<Text> textAt(const Path &path, int index) const;
+    qsizetype textCount() const { return qsizetype(m_texts.size()); }
+    // The start tag of the element the path leads to, every step agreeing;
+    // invalid when there is none or the parser made the element.
+    Range ownStartTagOf(const Path &path) const;
+
+    // One piece of a text as written in the source: the bytes `source` stand
+    // for the UTF-16 units [from, to) of the text. A piece is a character, a
+    // line end (CR LF or CR stand for one LF) or a character reference.
+    struct Piece
+    {
+        Range source;
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    // How the bytes of the range read as the text, piece by piece; empty
+    // when they read as something else (or hold markup).
+    static QList<Piece> readText(QByteArrayView utf8, Range range, const QString &text);
+    // The text as the source must hold it to read back as itself in an
+    // element's content: '&' and '<' as references, and a non-breaking
+    // space as "&nbsp;", which shows what it is.
+    static QByteArray writeText(QStringView text);
+
+    // A change of the bytes of the source: [range) becomes bytes.
+    struct Change
+    {
+        Range range;
+        QByteArray bytes;
+        friend bool operator==(const Change &, const Change &) = default;
+    };
+    // What turns the text the range holds, `before`, into `after` while
+    // keeping every byte that holds an unchanged part as it is written
+    // (references and line ends included): only the pieces between the
+    // common start and the common end of the two texts are written anew.
+    // Nothing when the range does not read as `before`.
+    static std::optional<Change> changeText(QByteArrayView utf8, Range range, const QString &before,
+                                            const QString &after);
+
 private:
     struct Element
     {
@@ -119,6 +176,11 @@ private:
         Range span;            // start tag through end tag
     };
     void build(const char *base, qsizetype shift, const void *root);
+    // The texts of the parsed tree, after build(); source: the page as
+    // given, where base may be a copy the parser was given instead.
+    void mapTexts(const char *base, const char *source, const void *root);
+    // The element the path leads to, every step agreeing; -1 when none.
+    int elementOf(const Path &path) const;
     int nameId(const QString &name);
     int nearestWithTag(int element) const;
 
@@ -129,4 +191,12 @@ private:
     std::vector<int> m_children;
     QList<QString> m_names;
     qsizetype m_size = 0;
+
+    struct TextNode
+    {
+        int element = 0;
+        int index = 0; // among the element's texts
+        Text text;
+    };
+    std::vector<TextNode> m_texts; // by element, then index
 };

@@ -74,6 +74,9 @@ const std::vector<MenuEntry> &menus()
             {"Desktop", MenuName::mnuwidthdesktop, {}, {}, true},
             {"Tablet (768 px)", MenuName::mnuwidthtablet, {}, {}},
             {"Phone (375 px)", MenuName::mnuwidthphone, {}, {}},
+            // The page's widths come in above: this entry stays the last.
+            {"Edit Text In The Preview", MenuName::mnupreviewedit, {}, {}, true,
+             Remembered{"Edit Text In The Preview", false}},
         }},
         {"&Things To Insert Into Your Page", MenuName::mnuInput, {}, {
             {"Add Te&xt", MenuName::mnuaddtext, {}, {}},

@@ -12,6 +12,7 @@
 class DocumentCommands;
 class LivePreview;
 class PageChecker;
+class PreviewEdit;
 class PreviewWidths;
 class QMenu;
 class QMenuBar;
@@ -44,6 +45,7 @@ struct ShellParts
     SpellingMarks *spelling = nullptr;
     LivePreview *livePreview = nullptr;
     PreviewWidths *previewWidths = nullptr;
+    PreviewEdit *previewEdit = nullptr;
     StatusNotices *notices = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "shell/editor/editorcompletion.h"
 #include "shell/window/lastrunrescue.h"
 #include "shell/preview/livepreview.h"
+#include "shell/preview/previewedit.h"
 #include "shell/kit/menunames.h"
 #include "shell/window/pagechecker.h"
 #include "shell/preview/preview.h"
@@ -67,6 +68,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_livePreview = new LivePreview(m_editor, m_preview);
     m_livePreview->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnulivepreview)));
     m_codeLink = new CodeLink(m_editor, m_preview);
+    m_previewEdit = new PreviewEdit(m_editor, m_preview, m_livePreview, m_notices);
+    m_previewEdit->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnupreviewedit)));
 
     connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())
@@ -86,6 +89,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
                        .spelling = m_spelling,
                        .livePreview = m_livePreview,
                        .previewWidths = m_previewWidths,
+                       .previewEdit = m_previewEdit,
                        .notices = m_notices},
                       *this);
     CommandMap::followPage(*this);

@@ -16,6 +16,7 @@ class PageChecker;
 class EditorCompletion;
 class Preview;
 class PreviewFrame;
+class PreviewEdit;
 class PreviewWidths;
 class QCloseEvent;
 class QLabel;
@@ -50,6 +51,7 @@ public:
     LivePreview *livePreview() const { return m_livePreview; }
     // The width the preview lays the page out at.
     PreviewWidths *previewWidths() const { return m_previewWidths; }
+    PreviewEdit *previewEdit() const { return m_previewEdit; }
 
     // The page host.
     void InsertAtCaret(const QString &snippet) override;
@@ -122,6 +124,7 @@ private:
     PreviewFrame *m_previewFrame = nullptr;
     PreviewWidths *m_previewWidths = nullptr;
     LivePreview *m_livePreview = nullptr;
+    PreviewEdit *m_previewEdit = nullptr;
     CodeLink *m_codeLink = nullptr;
     QLabel *m_label = nullptr;
     QPushButton *m_refresh = nullptr;

@@ -3,6 +3,7 @@
 #include "shell/window/documentcommands.h"
 #include "shell/editor/findwindow.h"
 #include "shell/preview/livepreview.h"
+#include "shell/preview/previewedit.h"
 #include "shell/preview/maxbrowser.h"
 #include "shell/kit/menunames.h"
 #include "shell/window/pagechecker.h"
@@ -38,6 +39,13 @@ void paste(SourceEditor *editor)
     editor->InsertAtCaret(QApplication::clipboard()->text());
 }
 
+// While the user edits text in the preview, the clipboard commands work
+// there; true when the command went to the preview.
+bool inPreview(const CommandMap::ShellParts &p, QWebEnginePage::WebAction action)
+{
+    return p.previewEdit && p.previewEdit->handle(action);
+}
+
 void findAndReplace(const CommandMap::ShellParts &p)
 {
     WindowKit::Registry::instance().show<FindWindow>(QLatin1String(FindWindow::kName), [p] {
@@ -65,14 +73,15 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuprintcode, [](Parts p) { p.documents->printCode(); }},
             {mnumax, [](Parts p) { maximizeBrowser(p); }},
             {mnuExit, [](Parts p) { p.window->close(); }},
-            {mnucut, [](Parts p) { cut(p.editor); }},
-            {mnucopy, [](Parts p) { copy(p.editor); }},
-            {mnupaste, [](Parts p) { paste(p.editor); }},
+            // Text edited in the preview takes its clipboard keys there.
+            {mnucut, [](Parts p) { if (!inPreview(p, QWebEnginePage::Cut)) cut(p.editor); }},
+            {mnucopy, [](Parts p) { if (!inPreview(p, QWebEnginePage::Copy)) copy(p.editor); }},
+            {mnupaste, [](Parts p) { if (!inPreview(p, QWebEnginePage::Paste)) paste(p.editor); }},
             {mnuaddtextfromfile, [](Parts p) { p.documents->addTextFromFile(); }},
             {mnuref, [](Parts p) { WelcomeWindow::bringUp(p.window, p.notices); }},
             {mnuundo, [](Parts p) { p.editor->undo(); }},
             {mnuredo, [](Parts p) { p.editor->redo(); }},
-            {mnuselectall, [](Parts p) { p.editor->selectWholeText(); }},
+            {mnuselectall, [](Parts p) { if (!inPreview(p, QWebEnginePage::SelectAll)) p.editor->selectWholeText(); }},
             {mnufind, [](Parts p) { findAndReplace(p); }},
             {mnuwrap, [](Parts p) { p.sourceView->wrapLongLines(CommandMap::isOn(mnuwrap)); }},
             {mnupagecheck, [](Parts p) { p.pageChecker->setEnabled(CommandMap::isOn(mnupagecheck)); }},
@@ -81,6 +90,7 @@ const CommandMap::ShellHandlers &CommandMap::shellHandlers()
             {mnuwidthdesktop, [](Parts p) { p.previewWidths->choose(PreviewWidths::kDesktop); }},
             {mnuwidthtablet, [](Parts p) { p.previewWidths->choose(PreviewWidths::kTablet); }},
             {mnuwidthphone, [](Parts p) { p.previewWidths->choose(PreviewWidths::kPhone); }},
+            {mnupreviewedit, [](Parts p) { p.previewEdit->setEnabled(CommandMap::isOn(mnupreviewedit)); }},
         };
         for (int i = 0; i < RecentPages::kMaxPages; ++i)
             h.insert(recentPageEntry(i), [i](Parts p) { p.documents->openRecentPage(i); });

@@ -46,6 +46,8 @@ SourceEditor::ChangeScope::~ChangeScope()
 
 SourceEditor::SourceEditor(QWidget *parent) : QsciScintilla(parent)
 {
+    m_burstPause.setSingleShot(true);
+    connect(&m_burstPause, &QTimer::timeout, this, [this] { closeUndoGroup(); });
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(plainAccessibleWhileNoToolListens);
         return true;
@@ -167,11 +169,21 @@ void SourceEditor::updateMarginWidth()
 
 void SourceEditor::groupUndoUntilIdle()
 {
+    // What the program writes is never part of a burst of typing.
+    if (m_burstOpen)
+        closeUndoGroup();
     if (m_undoGroupOpen)
         return;
     m_undoGroupOpen = true;
     send(SCI_BEGINUNDOACTION);
-    QMetaObject::invokeMethod(this, [this] { closeUndoGroup(); }, Qt::QueuedConnection);
+    // A burst begun meanwhile has closed this step and lasts to its pause.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_burstOpen)
+                closeUndoGroup();
+        },
+        Qt::QueuedConnection);
 }
 
 void SourceEditor::closeUndoGroup()
@@ -179,6 +191,8 @@ void SourceEditor::closeUndoGroup()
     if (!m_undoGroupOpen)
         return;
     m_undoGroupOpen = false;
+    m_burstOpen = false;
+    m_burstPause.stop();
     send(SCI_ENDUNDOACTION);
 }
 
@@ -347,6 +361,26 @@ bool SourceEditor::replaceBytes(qsizetype from, qsizetype length, const QByteArr
     // joined to what the program wrote before.
     closeUndoGroup();
     groupUndoUntilIdle();
+    send(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from + length));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    send(SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));
+    return true;
+}
+
+bool SourceEditor::replaceBytesTyped(qsizetype from, qsizetype length, const QByteArray &utf8)
+{
+    if (from < 0 || length < 0 || from + length > sourceSize())
+        return false;
+    if (length == 0 && utf8.isEmpty())
+        return true;
+    ChangeScope scope(this);
+    if (!m_burstOpen) {
+        closeUndoGroup();
+        m_undoGroupOpen = true;
+        m_burstOpen = true;
+        send(SCI_BEGINUNDOACTION);
+    }
+    m_burstPause.start(kBurstPauseMs);
     send(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from + length));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
     send(SCI_GOTOPOS, static_cast<unsigned long>(from + utf8.size()));

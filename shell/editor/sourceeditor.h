@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 class QMenu;
@@ -44,6 +45,11 @@ public:
     // undo; the caret ends after them, scrolled into view. False, and no
     // change, when the range is not within the text.
     bool replaceBytes(qsizetype from, qsizetype length, const QByteArray &utf8);
+    // The same for typing done elsewhere (in the preview): the changes of
+    // one burst, without a pause of kBurstPauseMs, undo as one step, until
+    // the user acts in the editor itself.
+    bool replaceBytesTyped(qsizetype from, qsizetype length, const QByteArray &utf8);
+    static constexpr int kBurstPauseMs = 1000;
 
     // The editing comforts. Everything the program writes between two user
     // actions (a window's snippet in several pieces, say) undoes in one step;
@@ -165,4 +171,7 @@ private:
     bool m_writePending = false;
     int m_marginDigits = 0;
     bool m_undoGroupOpen = false;
+    // The open undo step is a burst of typing elsewhere; it ends at a pause.
+    bool m_burstOpen = false;
+    QTimer m_burstPause;
 };

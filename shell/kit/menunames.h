@@ -37,6 +37,7 @@ inline constexpr char mnuwidthtablet[] = "mnuwidthtablet";
 inline constexpr char mnuwidthphone[] = "mnuwidthphone";
 // After them, an entry for each width the page's style sheets ask about,
 // named "mnuwidth" followed by the width in px (PreviewWidths).
+inline constexpr char mnupreviewedit[] = "mnupreviewedit";
 
 // "Things To Insert Into Your Page"
 inline constexpr char mnuInput[] = "mnuInput";

@@ -28,7 +28,7 @@ void LivePreview::setEnabled(bool on)
 
 void LivePreview::textChanged()
 {
-    if (!m_enabled)
+    if (!m_enabled || m_shownAlready)
         return;
     // Every keystroke pushes the update back: it comes once typing pauses.
     m_changed = true;

@@ -27,6 +27,9 @@ public:
 
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
+    // While set, the changes of the text are shown in the preview already
+    // (the user made them there): they bring no update.
+    void setShownAlready(bool yes) { m_shownAlready = yes; }
 
     // How long typing has to pause before the preview follows.
     static constexpr int kPauseMs = 300;
@@ -44,4 +47,5 @@ private:
     bool m_enabled = false;
     // The text changed since the last update began.
     bool m_changed = false;
+    bool m_shownAlready = false;
 };

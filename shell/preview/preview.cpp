@@ -269,6 +269,7 @@ void LazyBrowser::usePage(ScriptDialogPage *page)
     if (page->zoomFactor() != m_zoom)
         page->setZoomFactor(m_zoom);
     connect(page, &ScriptDialogPage::frozenForLooping, this, &LazyBrowser::pageFrozen);
+    emit pageMade(page);
     setPage(page);
 }
 

@@ -140,6 +140,8 @@ signals:
     // The page shown was frozen for asking for dialogs after they were
     // stopped.
     void pageFrozen();
+    // A page was made for the browser; it is about to be shown.
+    void pageMade(QWebEnginePage *page);
 
 protected:
     void showEvent(QShowEvent *event) override;

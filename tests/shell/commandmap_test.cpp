@@ -60,6 +60,8 @@ const Entry kMenus[] = {
     {"mnuedit", "Desktop", "mnuwidthdesktop", ""},
     {"mnuedit", "Tablet (768 px)", "mnuwidthtablet", ""},
     {"mnuedit", "Phone (375 px)", "mnuwidthphone", ""},
+    {"mnuedit", "", "", ""}, // a separator
+    {"mnuedit", "Edit Text In The Preview", "mnupreviewedit", ""},
     {"", "&Things To Insert Into Your Page", "mnuInput", ""},
     {"mnuInput", "Add Te&xt", "mnuaddtext", ""},
     {"mnuInput", "Implement &Meta Tag", "mnumeta", ""},

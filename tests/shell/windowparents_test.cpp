@@ -46,7 +46,7 @@ const QSet<QString> &entriesWithoutWindow()
                         // The Edit menu's switches.
                         "mnulivepreview", "mnupagecheck", "mnuspelling",
                         // The preview's widths.
-                        "mnuwidthdesktop", "mnuwidthtablet", "mnuwidthphone"};
+                        "mnuwidthdesktop", "mnuwidthtablet", "mnuwidthphone", "mnupreviewedit"};
         for (int i = 1; i <= 8; ++i)
             s << QStringLiteral("mnurecent%1").arg(i);
         return s;

@@ -239,13 +239,14 @@ private slots:
         setSource(QStringLiteral("<style>@media (min-width: 1000px) {} @media (max-width: 480px) {}</style>"), 0);
         QStringList names = offered();
         names = names.mid(names.indexOf(QStringLiteral("mnuwidthdesktop")));
+        // Edit Text In The Preview stays the menu's last entry.
         QCOMPARE(names, (QStringList{"mnuwidthdesktop", "mnuwidthtablet", "mnuwidthphone", "mnuwidth480",
-                                     "mnuwidth600", "mnuwidth1000"}));
+                                     "mnuwidth600", "mnuwidth1000", "mnupreviewedit"}));
         clickEntry(QStringLiteral("mnuwidth480"));
         QVERIFY(!entry(QStringLiteral("mnuwidth600")));
         names = offered();
         QCOMPARE(names.mid(names.indexOf(QStringLiteral("mnuwidthphone"))),
-                 (QStringList{"mnuwidthphone", "mnuwidth480", "mnuwidth1000"}));
+                 (QStringList{"mnuwidthphone", "mnuwidth480", "mnuwidth1000", "mnupreviewedit"}));
         int checked = 0;
         for (const QAction *action : editMenu()->actions())
             checked += action->objectName().startsWith(QLatin1String("mnuwidth")) && action->isChecked();

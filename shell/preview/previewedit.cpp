@@ -1,0 +1,485 @@
+#include "shell/preview/previewedit.h"
+
+#include "shell/editor/sourceeditor.h"
+#include "shell/preview/livepreview.h"
+#include "shell/preview/preview.h"
+#include "shell/window/statusnotices.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+// The editing script, in the program's world of the page. Every change the
+// user asks for (a beforeinput event) is made here by hand, in one text
+// node, or not at all: the browser's own editing would split and join
+// elements at will. The change is then told to the program, which writes
+// it into the source, or refuses it and shows the page anew.
+constexpr char kEditingScript[] = R"JS((function () {
+  if (window.__tagsmithEditing)
+    return;
+  var state = window.__tagsmithEditing = {on: false, bridge: null};
+  var fields = 'input, textarea, select, option, optgroup, button, datalist, output';
+  function lower(el) { return el.localName.replace(/[A-Z]+/g, function (s) { return s.toLowerCase(); }); }
+  function pathOf(el) {
+    var steps = [];
+    for (; el && el !== document.documentElement; el = el.parentElement) {
+      if (!el.parentElement)
+        return null;
+      steps.push([Array.prototype.indexOf.call(el.parentElement.children, el), lower(el)]);
+    }
+    return el ? steps.reverse() : null;
+  }
+  // Among the element's texts, as the source map counts them: empty ones
+  // are not in the source.
+  function indexOf(text) {
+    var index = 0;
+    for (var n = text.parentNode.firstChild; n !== text; n = n.nextSibling) {
+      if (n.nodeType === 3 && n.data.length)
+        ++index;
+    }
+    return index;
+  }
+  function setOn(on) {
+    state.on = on;
+    document.designMode = on ? 'on' : 'off';
+  }
+  function unit(type) {
+    if (type.indexOf('Word') >= 0)
+      return 'word';
+    if (type.indexOf('Line') >= 0)
+      return 'lineboundary';
+    return 'character';
+  }
+  // Enter: the paragraph, heading or list item is split at the caret into
+  // two of its kind, when the caret is in its own text.
+  function split(sel) {
+    var range = sel.getRangeAt(0);
+    var node = range.startContainer;
+    var block = node.parentElement;
+    if (!range.collapsed || node.nodeType !== 3 || !block || !/^(p|h[1-6]|li)$/.test(block.localName)
+        || block.closest(fields))
+      return state.bridge.refuse('block');
+    var path = pathOf(block);
+    if (!path)
+      return state.bridge.refuse('script');
+    var before = node.data, index = indexOf(node), at = range.startOffset;
+    var copy = block.cloneNode(false);
+    for (var moved = node.splitText(at); moved; ) {
+      var next = moved.nextSibling;
+      copy.appendChild(moved);
+      moved = next;
+    }
+    block.parentNode.insertBefore(copy, block.nextSibling);
+    sel.setBaseAndExtent(copy.firstChild, 0, copy.firstChild, 0);
+    state.bridge.split(path, index, before, at);
+  }
+  // Backspace at the start of a paragraph, heading or list item joins it
+  // to the one of its kind just before it, when only blanks lie between.
+  function join(sel) {
+    var range = sel.getRangeAt(0);
+    var node = range.startContainer;
+    var block = node.parentElement;
+    if (!range.collapsed || range.startOffset !== 0 || node.nodeType !== 3 || !block
+        || !/^(p|h[1-6]|li)$/.test(block.localName) || block.firstChild !== node)
+      return false;
+    var previous = block.previousElementSibling;
+    if (!previous || previous.localName !== block.localName)
+      return false;
+    for (var n = previous.nextSibling; n !== block; n = n.nextSibling) {
+      if (n.nodeType !== 3 || /\S/.test(n.data))
+        return false;
+    }
+    var path = pathOf(block);
+    if (!path)
+      return false;
+    var first = node.data;
+    var at = previous.lastChild, offset = at && at.nodeType === 3 ? at.data.length : -1;
+    while (previous.nextSibling !== block)
+      previous.parentNode.removeChild(previous.nextSibling);
+    while (block.firstChild)
+      previous.appendChild(block.firstChild);
+    block.parentNode.removeChild(block);
+    // As the browser reads the joined source: one text where two meet.
+    previous.normalize();
+    if (offset >= 0)
+      sel.setBaseAndExtent(at, offset, at, offset);
+    state.bridge.join(path, first);
+    return true;
+  }
+  document.addEventListener('beforeinput', function (e) {
+    if (!state.on || !e.isTrusted || !state.bridge)
+      return;
+    var bridge = state.bridge;
+    var type = e.inputType;
+    e.preventDefault();
+    if (type === 'historyUndo')
+      return bridge.undo();
+    if (type === 'historyRedo')
+      return bridge.redo();
+    var target = e.target;
+    if (target && target.nodeType === 1 && target.closest(fields))
+      return bridge.refuse('field');
+    var sel = window.getSelection();
+    if (!sel.rangeCount)
+      return;
+    var kept = sel.getRangeAt(0).cloneRange();
+    var insert;
+    if (type === 'insertText' || type === 'insertReplacementText' || type === 'insertFromPaste'
+        || type === 'insertFromYank') {
+      insert = typeof e.data === 'string' ? e.data : (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+    } else if (type === 'insertParagraph') {
+      return split(sel);
+    } else if (type === 'insertLineBreak') {
+      return bridge.refuse('block');
+    } else if (type.indexOf('delete') === 0 && type !== 'deleteByDrag') {
+      if (type === 'deleteContentBackward' && join(sel))
+        return;
+      insert = '';
+      if (sel.isCollapsed)
+        sel.modify('extend', type.indexOf('Backward') >= 0 ? 'backward' : 'forward', unit(type));
+    } else {
+      return bridge.refuse('boundary');
+    }
+    var range = sel.getRangeAt(0);
+    var node = range.startContainer;
+    var refuse = function (why) {
+      sel.removeAllRanges();
+      sel.addRange(kept);
+      bridge.refuse(why);
+    };
+    if (node !== range.endContainer)
+      return refuse('boundary');
+    if (node.nodeType !== 3)
+      return refuse(range.collapsed && insert === '' ? 'boundary' : 'notext');
+    if (!node.parentElement || node.parentElement.closest(fields))
+      return refuse('field');
+    var from = range.startOffset, to = range.endOffset;
+    if (from === to && !insert)
+      return refuse('boundary');
+    var path = pathOf(node.parentElement);
+    if (!path)
+      return refuse('script');
+    var before = node.data;
+    var index = indexOf(node);
+    var after = before.slice(0, from) + insert + before.slice(to);
+    node.data = after;
+    sel.setBaseAndExtent(node, from + insert.length, node, from + insert.length);
+    bridge.edit(path, index, before, after);
+  }, true);
+  // What could not be stopped (the input of an input method) changed the
+  // page behind the program's back: it is shown anew.
+  document.addEventListener('input', function (e) {
+    if (state.on && e.isTrusted && state.bridge && !(e.target && e.target.closest && e.target.closest(fields)))
+      state.bridge.refuse('other');
+  }, true);
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    var bridge = channel.objects.tagsmithEdit;
+    state.bridge = bridge;
+    setOn(bridge.editing);
+    bridge.editingChanged.connect(function () { setOn(bridge.editing); });
+  });
+})();
+)JS";
+
+QString webChannelScript()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Elements whose content the page does not show as its text.
+bool holdsNoText(const QString &name)
+{
+    static const QStringList names{QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("title"),
+                                   QStringLiteral("xmp"), QStringLiteral("iframe"), QStringLiteral("noembed"),
+                                   QStringLiteral("noframes"), QStringLiteral("noscript"), QStringLiteral("plaintext")};
+    return names.contains(name);
+}
+
+bool isFormField(const QString &name)
+{
+    static const QStringList names{QStringLiteral("textarea"), QStringLiteral("select"), QStringLiteral("option"),
+                                   QStringLiteral("optgroup"), QStringLiteral("button"), QStringLiteral("datalist"),
+                                   QStringLiteral("output")};
+    return names.contains(name);
+}
+
+} // namespace
+
+PreviewEditBridge::PreviewEditBridge(PreviewEdit *edit) : QObject(edit), m_edit(edit)
+{
+    setObjectName(QStringLiteral("previewEditBridge"));
+}
+
+bool PreviewEditBridge::editing() const
+{
+    return m_edit->isEnabled();
+}
+
+void PreviewEditBridge::edit(const QVariantList &path, int index, const QString &before, const QString &after)
+{
+    m_edit->edit(path, index, before, after);
+}
+
+void PreviewEditBridge::split(const QVariantList &path, int index, const QString &before, int offset)
+{
+    m_edit->split(path, index, before, offset);
+}
+
+void PreviewEditBridge::join(const QVariantList &path, const QString &first)
+{
+    m_edit->join(path, first);
+}
+
+void PreviewEditBridge::refuse(const QString &why)
+{
+    if (!m_edit->isEnabled())
+        return;
+    const PreviewEdit::Refusal refusal = PreviewEdit::refusalOf(why);
+    // What the script could not stop changed the page: it is put back.
+    m_edit->refuse(refusal, refusal == PreviewEdit::Refusal::Other);
+}
+
+void PreviewEditBridge::undo()
+{
+    if (m_edit->isEnabled())
+        m_edit->m_editor->undo();
+}
+
+void PreviewEditBridge::redo()
+{
+    if (m_edit->isEnabled())
+        m_edit->m_editor->redo();
+}
+
+PreviewEdit::PreviewEdit(SourceEditor *editor, Preview *preview, LivePreview *livePreview, StatusNotices *notices)
+    : QObject(preview),
+      m_editor(editor),
+      m_preview(preview),
+      m_livePreview(livePreview),
+      m_notices(notices),
+      m_bridge(new PreviewEditBridge(this))
+{
+    setObjectName(QStringLiteral("previewEdit"));
+    if (preview->hasPage())
+        setUpPage(preview->page());
+    connect(preview, &LazyBrowser::pageMade, this, &PreviewEdit::setUpPage);
+    // The preview copy holds the editor's text at every moment: a load of
+    // it shows the text as it is.
+    connect(preview, &Preview::refreshed, this, [this] { m_inStep = true; });
+    connect(preview, &QWebEngineView::loadStarted, this, [this] { m_inStep = true; });
+    connect(editor, &SourceEditor::contentChanged, this, &PreviewEdit::textChanged);
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int) {
+        if (type & (QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO))
+            m_history = true;
+    });
+}
+
+void PreviewEdit::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    emit m_bridge->editingChanged();
+}
+
+bool PreviewEdit::handle(QWebEnginePage::WebAction action)
+{
+    QWidget *keys = m_preview->focusProxy() ? m_preview->focusProxy() : m_preview;
+    if (!m_enabled || !m_preview->hasPage() || !keys->hasFocus())
+        return false;
+    m_preview->page()->triggerAction(action);
+    return true;
+}
+
+void PreviewEdit::setUpPage(QWebEnginePage *page)
+{
+    auto *channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("tagsmithEdit"), m_bridge);
+    // The channel is set up in the program's world only: the page's own
+    // scripts find no `qt` and no bridge.
+    page->setWebChannel(channel, kWorld);
+
+    QWebEngineScript library;
+    library.setName(QStringLiteral("tagsmith-webchannel"));
+    library.setSourceCode(webChannelScript());
+    library.setWorldId(kWorld);
+    library.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    library.setRunsOnSubFrames(false);
+    QWebEngineScript editing;
+    editing.setName(QStringLiteral("tagsmith-editing"));
+    editing.setSourceCode(QString::fromLatin1(kEditingScript));
+    editing.setWorldId(kWorld);
+    editing.setInjectionPoint(QWebEngineScript::DocumentReady);
+    editing.setRunsOnSubFrames(false);
+    page->scripts().insert({library, editing});
+}
+
+void PreviewEdit::textChanged()
+{
+    m_map.reset();
+    if (m_writing)
+        return;
+    m_inStep = false;
+    // Undone in the editor, the change leaves the preview: it is shown
+    // anew, where it stood.
+    if (std::exchange(m_history, false) && m_enabled && m_preview->showsPreviewCopy()
+        && !(m_livePreview && m_livePreview->isEnabled()))
+        m_preview->refreshForTyping();
+}
+
+std::optional<SourceMap::Text> PreviewEdit::changeableText(const QVariantList &path, int index,
+                                                           const QString &before, SourceMap::Path *steps)
+{
+    if (!m_enabled)
+        return std::nullopt;
+    if (!m_preview->showsPreviewCopy()) {
+        refuse(Refusal::OtherPage, false);
+        return std::nullopt;
+    }
+    const auto refused = [this](Refusal why) -> std::optional<SourceMap::Text> {
+        refuse(why, true);
+        return std::nullopt;
+    };
+    if (!m_inStep)
+        return refused(Refusal::Behind);
+    if (!SourceMap::pathFromScript(path, steps))
+        return refused(Refusal::MadeByScript);
+    if (!m_map)
+        m_map.emplace(QByteArrayView(m_editor->sourceData(), m_editor->sourceSize()));
+    const std::optional<SourceMap::Text> text = m_map->textAt(*steps, index);
+    if (!text || text->text != before)
+        return refused(Refusal::MadeByScript);
+    if (holdsNoText(text->parentName))
+        return refused(Refusal::NotText);
+    if (isFormField(text->parentName))
+        return refused(Refusal::FormField);
+    if (!text->source.isValid())
+        return refused(Refusal::NoSinglePlace);
+    return text;
+}
+
+void PreviewEdit::write(qsizetype from, qsizetype length, const QByteArray &bytes)
+{
+    m_writing = true;
+    if (m_livePreview)
+        m_livePreview->setShownAlready(true);
+    m_editor->replaceBytesTyped(from, length, bytes);
+    if (m_livePreview)
+        m_livePreview->setShownAlready(false);
+    m_writing = false;
+}
+
+void PreviewEdit::edit(const QVariantList &path, int index, const QString &before, const QString &after)
+{
+    SourceMap::Path steps;
+    const std::optional<SourceMap::Text> text = changeableText(path, index, before, &steps);
+    if (!text)
+        return;
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    const std::optional<SourceMap::Change> change = SourceMap::changeText(source, text->source, before, after);
+    if (!change)
+        return refuse(Refusal::NoSinglePlace, true);
+    write(change->range.start, change->range.length(), change->bytes);
+}
+
+void PreviewEdit::split(const QVariantList &path, int index, const QString &before, int offset)
+{
+    SourceMap::Path steps;
+    const std::optional<SourceMap::Text> text = changeableText(path, index, before, &steps);
+    if (!text)
+        return;
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    const SourceMap::Range tag = m_map->ownStartTagOf(steps);
+    if (!tag.isValid())
+        return refuse(Refusal::NoSinglePlace, true);
+    // Where the caret stands in the source: between two pieces of the text.
+    qsizetype at = offset == 0 ? text->source.start : -1;
+    for (const SourceMap::Piece &piece : SourceMap::readText(source, text->source, before)) {
+        if (piece.to == offset)
+            at = piece.source.end;
+    }
+    if (at < 0)
+        return refuse(Refusal::Other, true);
+    // The element ends there, and one begins with a copy of its start tag.
+    const QByteArray bytes = "</" + text->parentName.toUtf8() + '>' + source.sliced(tag.start, tag.length()).toByteArray();
+    write(at, 0, bytes);
+}
+
+void PreviewEdit::join(const QVariantList &path, const QString &first)
+{
+    SourceMap::Path steps;
+    const std::optional<SourceMap::Text> text = changeableText(path, 0, first, &steps);
+    if (!text)
+        return;
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    const SourceMap::Range tag = m_map->ownStartTagOf(steps);
+    SourceMap::Path before = steps;
+    if (!before.isEmpty())
+        --before.last().index;
+    // The text begins the element; the one before, of the same kind, has
+    // its own start and end tag, and only blanks lie between the two.
+    if (steps.isEmpty() || before.last().index < 0 || !tag.isValid() || text->source.start != tag.end
+        || !m_map->ownStartTagOf(before).isValid())
+        return refuse(Refusal::Boundary, true);
+    qsizetype from = tag.start;
+    while (from > 0 && QByteArrayView(" \t\r\n\f").contains(source[from - 1]))
+        --from;
+    const QByteArray endTag = "</" + text->parentName.toUtf8() + '>';
+    if (from < endTag.size() || source.sliced(from - endTag.size(), endTag.size()).toByteArray().toLower() != endTag)
+        return refuse(Refusal::Boundary, true);
+    from -= endTag.size();
+    write(from, tag.end - from, QByteArray());
+}
+
+void PreviewEdit::refuse(Refusal why, bool putBack)
+{
+    m_notices->show(notice(why));
+    if (putBack && m_preview->showsPreviewCopy())
+        m_preview->refreshForTyping();
+}
+
+PreviewEdit::Refusal PreviewEdit::refusalOf(const QString &word)
+{
+    static const QHash<QString, Refusal> words{
+        {QStringLiteral("field"), Refusal::FormField},   {QStringLiteral("boundary"), Refusal::Boundary},
+        {QStringLiteral("notext"), Refusal::NoText},     {QStringLiteral("block"), Refusal::NewBlock},
+        {QStringLiteral("script"), Refusal::MadeByScript},
+    };
+    return words.value(word, Refusal::Other);
+}
+
+QString PreviewEdit::notice(Refusal why)
+{
+    switch (why) {
+    case Refusal::MadeByScript:
+        return QStringLiteral("This text is made by the page's script and is not in the code, so it cannot be "
+                              "changed in the preview.");
+    case Refusal::NotText:
+        return QStringLiteral("This text belongs to a script, a style or the title: change it in the code.");
+    case Refusal::FormField:
+        return QStringLiteral("Form fields cannot be changed in the preview: change them in the code.");
+    case Refusal::NoSinglePlace:
+        return QStringLiteral("The browser placed this text on its own (its tags are not well nested), so it has "
+                              "no one place in the code: change it in the code.");
+    case Refusal::Boundary:
+        return QStringLiteral("Only one piece of text at a time can be changed in the preview: this change reaches "
+                              "beyond it.");
+    case Refusal::NoText:
+        return QStringLiteral("There is no text here to type into: add it in the code.");
+    case Refusal::NewBlock:
+        return QStringLiteral("A new paragraph is made with Enter only in the own text of a paragraph, heading or "
+                              "list item (not in bold text, a link and the like): add it in the code.");
+    case Refusal::Behind:
+        return QStringLiteral("The preview was behind the code and has been brought up to date: please type again.");
+    case Refusal::OtherPage:
+        return QStringLiteral("Only your own page can be changed in the preview.");
+    case Refusal::Other:
+        break;
+    }
+    return QStringLiteral("This change cannot be made in the preview: the preview shows the code again.");
+}
