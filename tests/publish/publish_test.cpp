@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -212,7 +213,14 @@ struct FtpServer
             "auth = DummyAuthorizer()\n"
             "auth.add_user('ann', sys.argv[3], sys.argv[2], perm='elradfmwMT')\n"
             "if sys.argv[4] == 'tls':\n"
+            // pyftpdlib reads a data connection's TLS hello only once the
+            // transfer's command came; libcurl sends the hello first and
+            // waits for the answer. This server answers at once.
+            "    class DataChannel(handlers.TLS_DTPHandler):\n"
+            "        def readable(self):\n"
+            "            return self._ssl_accepting or super().readable()\n"
             "    handler = handlers.TLS_FTPHandler\n"
+            "    handler.dtp_handler = DataChannel\n"
             "    handler.certfile = sys.argv[5]\n"
             "    handler.tls_control_required = True\n"
             "    handler.tls_data_required = True\n"
@@ -418,6 +426,7 @@ private slots:
         QTest::newRow("folder") << int(Place::Kind::Folder);
         QTest::newRow("sftp") << int(Place::Kind::Sftp);
         QTest::newRow("ftp") << int(Place::Kind::Ftp);
+        QTest::newRow("ftp with tls") << int(Place::Kind::FtpTls);
     }
     void firstThenChangedOnly()
     {
@@ -435,7 +444,7 @@ private slots:
             port = sshd.server.port();
             writeFile(knownHosts(), "[127.0.0.1]:" + QByteArray::number(port) + ' ' + sshd.hostKeyLine() + '\n');
         } else if (placeKind != Place::Kind::Folder) {
-            if (const QString why = ftp.start(false); !why.isEmpty())
+            if (const QString why = ftp.start(placeKind == Place::Kind::FtpTls); !why.isEmpty())
                 QSKIP(qPrintable(why));
             port = ftp.server.port();
             user = QStringLiteral("ann");
@@ -482,6 +491,58 @@ private slots:
         QMap<QString, QString> expected = siteBefore;
         expected.remove(QStringLiteral("about.html"));
         QCOMPARE(siteAfter, expected);
+    }
+
+    // Remember with no keyring to be reached: the window says so, the
+    // password is kept nowhere, and the next time it is asked for again.
+    void rememberWithoutKeyring()
+    {
+        FtpServer ftp;
+        if (const QString why = ftp.start(false); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_work->filePath(QStringLiteral("no-bus"))));
+        const auto restore = qScopeGuard([bus] {
+            if (bus.isNull())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        });
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Ftp, ftp.server.port(), QStringLiteral("ann"), QStringLiteral("www"), QString(),
+             kPassword);
+        auto *remember = get<QCheckBox>(window, "chkRemember");
+        QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(8, remember->height() / 2));
+        QVERIFY(remember->isChecked());
+        QCOMPARE(publish(window), Publisher::End::Done);
+        const QString noKeyring = QStringLiteral("No keyring can be reached on this desktop, so the password cannot be "
+                                                 "remembered: Tagsmith asks for it each time.");
+        QTRY_COMPARE_WITH_TIMEOUT(get<QLabel>(window, "lblKeyring")->text(), noKeyring, 30000);
+        QVERIFY(get<QLabel>(window, "lblKeyring")->isVisible());
+        window->close();
+        QTest::qWait(0);
+
+        window = openPublish();
+        QVERIFY(get<QCheckBox>(window, "chkRemember")->isChecked());
+        QCOMPARE(get<QLineEdit>(window, "txtServer")->text(), QStringLiteral("127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(get<QLabel>(window, "lblKeyring")->text(), noKeyring, 30000);
+        QCOMPARE(get<QLineEdit>(window, "txtPassword")->text(), QString());
+    }
+
+    // A server that never answers ends the publish after the time limit,
+    // in words; nothing is recorded as sent.
+    void silentServerMeetsTheTimeLimit()
+    {
+        PublishTest::SilentServer silent;
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Sftp, silent.port(), QStringLiteral("root"), m_remote, QString(), kPassword);
+        QCOMPARE(publish(window), Publisher::End::NoAnswer);
+        QVERIFY2(outcome(window).startsWith(QStringLiteral("The server 127.0.0.1 did not answer for 30 seconds")),
+                 qPrintable(outcome(window)));
+        QCOMPARE(sentList(window), QStringList());
+        Publish::Record record;
+        QVERIFY(record.load(window->publisher()->recordFile()));
+        QVERIFY(record.files.isEmpty());
     }
 
     // FTP with TLS never goes on without it: a server that offers none,

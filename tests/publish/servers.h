@@ -44,6 +44,31 @@ inline bool listening(int port)
     return ok;
 }
 
+// A loopback port that takes connections and never says a word: the
+// system completes them in its queue, nobody accepts them.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_socket, 16);
+        socklen_t size = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 // Runs a program to its end; its output (empty but not null when it said
 // nothing), or a null array when it failed.
 inline QByteArray run(const QString &program, const QStringList &arguments)
