@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -721,8 +722,12 @@ private slots:
         QCOMPARE(window->publisher()->end(), Publisher::End::Cancelled);
         QVERIFY(outcome(window).startsWith(QStringLiteral("Publishing was cancelled.")));
         QVERIFY(get<QPushButton>(window, "cmdPublish")->isEnabled());
-        // The server's process left waiting on the pipe goes with the
-        // server; the next publish writes a file of that name.
+        // A reader for the pipe lets the server's process that waits on it
+        // go on, find the connection gone and end; the next publish writes
+        // a file of that name.
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const auto closeReader = qScopeGuard([reader] { ::close(reader); });
         QVERIFY(QFile::remove(pipe));
         QCOMPARE(publish(window), Publisher::End::Done);
         QCOMPARE(sentList(window), (QStringList{"css/style.css", "images/cat.png", "index.html"}));

@@ -133,9 +133,13 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        const qint64 pid = m_process.processId();
-        for (qint64 child : childrenOf(pid))
-            ::kill(pid_t(child), SIGKILL);
+        // The processes a connection's process started too (a session
+        // held up on a pipe), before their parents go and leave them.
+        QList<qint64> family = childrenOf(m_process.processId());
+        for (qsizetype i = 0; i < family.size(); ++i)
+            family << childrenOf(family[i]);
+        for (qint64 member : family)
+            ::kill(pid_t(member), SIGKILL);
         m_process.kill();
         m_process.waitForFinished(20000);
     }
