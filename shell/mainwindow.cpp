@@ -207,6 +207,11 @@ PageHost::SaveResult MainWindow::saveAs()
     return m_documents->saveAs();
 }
 
+QString MainWindow::pageFile() const
+{
+    return m_documents->pageFile();
+}
+
 void MainWindow::refreshButton()
 {
     m_copies->WritePreviewCopy();

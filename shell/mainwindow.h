@@ -85,6 +85,7 @@ public:
     // The document commands: New, Open, Save As and the rest.
     DocumentCommands *documents() const { return m_documents; }
     SaveResult saveAs() override;
+    QString pageFile() const override;
 
     // The status bar's clock and notices.
     StatusClock *clock() const { return m_clock; }

@@ -60,6 +60,11 @@ QString notice()
     return place().refused;
 }
 
+QString folder()
+{
+    return QFileInfo(place().file).path();
+}
+
 bool option(const QString &key, bool byDefault)
 {
     return store()->value(optionKey(key), byDefault).toBool();

@@ -15,6 +15,11 @@ std::unique_ptr<QSettings> store();
 // settings are kept for this run only.
 QString notice();
 
+// The folder the settings file lies in: where other per-user records of the
+// program go beside it (in a folder of their own). For settings kept for
+// this run only, the run's own folder.
+QString folder();
+
 // A yes/no choice of the user's, kept under "Options/<key>": what the
 // checkable entries of the menus remember from one run to the next.
 bool option(const QString &key, bool byDefault);

@@ -63,6 +63,9 @@ public:
     // has then been told why).
     enum class SaveResult { Written, Cancelled, Failed };
     virtual SaveResult saveAs() = 0;
+    // The file the page was last opened from or saved to; empty for a page
+    // that has none (a new page, one fetched from the web).
+    virtual QString pageFile() const = 0;
 
     // Ends the program now, without a question and without any other
     // window's closing steps.

@@ -63,6 +63,7 @@ void DocumentCommands::newPage()
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
     m_copies->WritePreviewCopy();
+    m_pageFile.clear();
     emit m_events.newPage();
 }
 
@@ -110,6 +111,7 @@ DocumentCommands::Reading DocumentCommands::openFile(const QString &path)
     m_editor->SetSourceBytes(text);
     m_copies->WritePreviewCopy();
     m_preview->RefreshPreview();
+    m_pageFile = path;
     RecentPages::remember(path);
     updateRecentPagesMenu();
     return reading;
@@ -162,6 +164,7 @@ PageHost::SaveResult DocumentCommands::saveAs()
         reportInBox(m_window, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
         return PageHost::SaveResult::Failed;
     }
+    m_pageFile = path;
     RecentPages::remember(path);
     updateRecentPagesMenu();
     return PageHost::SaveResult::Written;
@@ -207,6 +210,7 @@ bool DocumentCommands::openWebPage(const QString &address)
     // page again rather than showing the preview copy.
     m_preview->load(url);
     m_copies->WritePreviewCopy();
+    m_pageFile.clear();
     return true;
 }
 

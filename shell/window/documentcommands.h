@@ -29,6 +29,9 @@ public:
     void addTextFromFile();
     void openFromWebPage();
     void printCode();
+    // The file the page was last opened from or saved to; empty after New
+    // and after a page was fetched from the web.
+    QString pageFile() const { return m_pageFile; }
 
     // The reading step of Open, for every way a page is opened (the dialog,
     // the command line, Recent Pages): the file replaces the source text and
@@ -63,4 +66,5 @@ private:
     Preview *m_preview;
     PageEvents &m_events;
     QFileDialog *m_fileDialog = nullptr;
+    QString m_pageFile;
 };

@@ -43,6 +43,7 @@ const Entry kMenus[] = {
     {"mnurecent", "", "mnurecent6", ""},
     {"mnurecent", "", "mnurecent7", ""},
     {"mnurecent", "", "mnurecent8", ""},
+    {"mnuFile", "Publish Site…", "mnupublishsite", ""},
     {"", "E&dit", "mnuedit", ""},
     {"mnuedit", "Cut", "mnucut", "Ctrl+X"},
     {"mnuedit", "Copy", "mnucopy", "Ctrl+C"},
@@ -149,8 +150,10 @@ private slots:
     void menuTree()
     {
         QStringList expected;
+        // Captions may hold characters beyond ASCII (an ellipsis), written
+        // in UTF-8 as the program's own table is.
         for (const Entry &e : kMenus)
-            expected << describe(QString::fromLatin1(e.parent), QString::fromLatin1(e.caption),
+            expected << describe(QString::fromLatin1(e.parent), QString::fromUtf8(e.caption),
                                  QString::fromLatin1(e.name), QString::fromLatin1(e.shortcut));
         QStringList actual;
         for (QAction *top : m_window->menuBar()->actions()) {

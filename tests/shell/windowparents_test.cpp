@@ -46,7 +46,11 @@ const QSet<QString> &entriesWithoutWindow()
                         // The Edit menu's switches.
                         "mnulivepreview", "mnupagecheck", "mnuspelling",
                         // The preview's widths.
-                        "mnuwidthdesktop", "mnuwidthtablet", "mnuwidthphone", "mnupreviewedit"};
+                        "mnuwidthdesktop", "mnuwidthtablet", "mnuwidthphone", "mnupreviewedit",
+                        // Publish Site answers this test's page, never saved,
+                        // with a box; its window, for a saved page, is
+                        // checked with the publishing.
+                        "mnupublishsite"};
         for (int i = 1; i <= 8; ++i)
             s << QStringLiteral("mnurecent%1").arg(i);
         return s;

@@ -31,6 +31,8 @@ public:
 
     QString source;
     qsizetype caret = 0;
+    // The file the page was opened from or saved to; empty for none.
+    QString file;
     int copiesWritten = 0;
     int refreshes = 0;
     int reloads = 0;
@@ -66,6 +68,7 @@ public:
     }
     QWidget *dialogParent() override { return &m_window; }
     SaveResult saveAs() override { return SaveResult::Cancelled; }
+    QString pageFile() const override { return file; }
     void endAtOnce() override { m_window.close(); }
     PageEvents &events() override { return m_events; }
 
