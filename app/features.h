@@ -5,7 +5,7 @@
 #include <vector>
 
 // The program's feature folders, joined: the snippet windows, the Home Page
-// Wizard and the information windows. The shell knows none of them; this is
+// Wizard, the information windows and Site Check. The shell knows none of them; this is
 // where they meet it.
 namespace App {
 

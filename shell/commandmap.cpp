@@ -54,6 +54,7 @@ const std::vector<MenuEntry> &menus()
             {"&Set Properties", MenuName::mnuSetProperties, ctrl(Qt::Key_P), {}},
             {"E&xit", MenuName::mnuExit, {}, {}},
             {"&Recent Pages", MenuName::mnurecent, {}, recentEntries()},
+            {"Check Site…", MenuName::mnuchecksite, {}, {}},
         }},
         {"E&dit", MenuName::mnuedit, {}, {
             {"Cut", MenuName::mnucut, ctrl(Qt::Key_X), {}},

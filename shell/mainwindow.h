@@ -57,6 +57,9 @@ public:
     void SetSourceText(const QString &text) override;
     bool WritePreviewCopy() override;
     bool sourceIsEmpty() const override;
+    QByteArray sourceBytes() const override;
+    bool replaceSourceBytes(qsizetype from, qsizetype length, const QByteArray &utf8) override;
+    QString pageFile() const override;
     void RefreshPreview() override;
     void ReloadShownPage() override;
     QWidget *dialogParent() override { return this; }

@@ -47,6 +47,10 @@ public:
     // Brings the entries of Recent Pages up to date with the stored list.
     void updateRecentPagesMenu();
 
+    // The file the page was opened from or last saved to; empty for a new
+    // page and one fetched from the web.
+    QString pageFile() const { return m_pageFile; }
+
     // The file dialog shared by the document commands.
     QFileDialog *fileDialog();
 
@@ -63,4 +67,5 @@ private:
     Preview *m_preview;
     PageEvents &m_events;
     QFileDialog *m_fileDialog = nullptr;
+    QString m_pageFile;
 };

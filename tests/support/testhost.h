@@ -31,6 +31,7 @@ public:
 
     QString source;
     qsizetype caret = 0;
+    QString file; // the page's file, as Open or Save As would have set it
     int copiesWritten = 0;
     int refreshes = 0;
     int reloads = 0;
@@ -56,6 +57,16 @@ public:
         return true;
     }
     bool sourceIsEmpty() const override { return source.isEmpty(); }
+    QByteArray sourceBytes() const override { return source.toUtf8(); }
+    bool replaceSourceBytes(qsizetype from, qsizetype length, const QByteArray &utf8) override
+    {
+        QByteArray bytes = source.toUtf8();
+        if (from < 0 || length < 0 || from + length > bytes.size())
+            return false;
+        source = QString::fromUtf8(bytes.replace(from, length, utf8));
+        return true;
+    }
+    QString pageFile() const override { return file; }
     void RefreshPreview() override { ++refreshes; }
     void ReloadShownPage() override { ++reloads; }
     void showNotice(const QString &text) override { notices << text; }
