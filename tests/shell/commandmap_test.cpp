@@ -43,6 +43,7 @@ const Entry kMenus[] = {
     {"mnurecent", "", "mnurecent6", ""},
     {"mnurecent", "", "mnurecent7", ""},
     {"mnurecent", "", "mnurecent8", ""},
+    {"mnuFile", "Check Site…", "mnuchecksite", ""},
     {"", "E&dit", "mnuedit", ""},
     {"mnuedit", "Cut", "mnucut", "Ctrl+X"},
     {"mnuedit", "Copy", "mnucopy", "Ctrl+C"},
@@ -148,7 +149,7 @@ private slots:
     {
         QStringList expected;
         for (const Entry &e : kMenus)
-            expected << describe(QString::fromLatin1(e.parent), QString::fromLatin1(e.caption),
+            expected << describe(QString::fromLatin1(e.parent), QString::fromUtf8(e.caption),
                                  QString::fromLatin1(e.name), QString::fromLatin1(e.shortcut));
         QStringList actual;
         for (QAction *top : m_window->menuBar()->actions()) {
