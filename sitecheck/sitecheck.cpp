@@ -427,8 +427,15 @@ Report check(const QString &folderGiven, const Options &options)
     };
 
     for (const Page &page : pages) {
-        if (!page.read)
+        if (!page.read) {
+            Finding finding;
+            finding.kind = Kind::Unread;
+            finding.page = page.relative;
+            finding.text = QStringLiteral("This page could not be read (it may belong to another user), so it "
+                                          "was not checked.");
+            findings.append(finding);
             continue;
+        }
         const QString pageFolder = QFileInfo(page.relative).path() == QLatin1String(".")
                                        ? QString()
                                        : QFileInfo(page.relative).path();

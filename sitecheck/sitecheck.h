@@ -38,6 +38,7 @@ enum class Kind {
     FileName,     // a file's name that servers treat differently
     LargePicture, // a picture much larger than the page needs
     PageProblems, // what Page Check finds on the page
+    Unread,       // a page the reader would not or could not read
 };
 
 // The fix a finding offers.

@@ -209,6 +209,33 @@ private slots:
         }
     }
 
+    // A file outside the site that is a link is not read through: the fix
+    // says why it cannot copy it, and nothing changes.
+    void linkedFileNotCopied()
+    {
+        QTemporaryDir site;
+        QTemporaryDir outside;
+        QVERIFY(writeFile(outside.filePath("real.png"), png(4, qRgb(1, 2, 3))));
+        QVERIFY(QFile::link(outside.filePath("real.png"), outside.filePath("linked.png")));
+        const QByteArray before = page("<p><img src=\"" + outside.filePath("linked.png").toUtf8() + "\" alt=\"A\"></p>");
+        QVERIFY(writeFile(site.filePath("index.html"), before));
+        QVERIFY(writeFile(site.filePath("about.html"), page("<p>About</p>")));
+        QVERIFY(m_window->documents()->openPage(site.filePath("about.html")));
+
+        SiteCheckWindow *window = openAndWait();
+        QVERIFY(window);
+        QCOMPARE(shown(window).size(), 1);
+        clickRow(window, 0);
+        ModalAnswers answers({pressButton(QStringLiteral("OK"))});
+        click(window, QStringLiteral("cmdFix"));
+        QTRY_VERIFY_WITH_TIMEOUT(answers.allAnswered(), 10000);
+        QVERIFY2(answers.texts().value(0).startsWith(QLatin1String("Could not copy the file")),
+                 qPrintable(answers.texts().value(0)));
+        QCOMPARE(fileBytes(site.filePath("index.html")), before);
+        QVERIFY(!QFileInfo::exists(site.filePath("images")));
+        QVERIFY(!QFileInfo::exists(site.filePath("index.html.bak")));
+    }
+
     // A different file of the same name in images/ is never written over:
     // the copy takes a free name; the same file already there is used.
     void copyKeepsOtherFiles()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,21 @@ QByteArray png(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 251, (x ^ y) % 241));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture that does not compress, as large as a photograph.
+QByteArray noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -142,6 +158,13 @@ private slots:
                                           "load faster.")
                                .arg((large.size() + 1023) / 1024)};
 
+        const QByteArray heavy = noise(800, 600);
+        QTest::newRow("heavy picture without a size")
+            << Files{{"index.html", page("<p><img src=\"photo.png\" alt=\"Photo\"></p>")}, {"photo.png", heavy}}
+            << QStringList{QStringLiteral("index.html|3|The picture \u201cphoto.png\u201d is %1 MB (800 \u00d7 600 "
+                                          "pixels): it loads slowly; a smaller copy would do.")
+                               .arg(double(heavy.size()) / (1024 * 1024), 0, 'f', 1)};
+
         QTest::newRow("page check counted per page")
             << Files{{"index.html", page("<p><a href=\"two.html\">Two</a></p>")},
                      {"two.html", page("<p>One\n<img src=\"a.png\">\n<img src=\"a.png\"></p>")},
@@ -244,6 +267,30 @@ private slots:
             site.path(), {plainRead, site.filePath(QStringLiteral("index.html")), page("<p><a href=\"x.html\">X</a></p>")});
         QCOMPARE(report.findings.size(), 1);
         QCOMPARE(report.findings[0].kind, SiteCheck::Kind::DeadLink);
+    }
+
+    // A page the reader refuses is named, not checked; links to it still
+    // count as leading somewhere.
+    void unreadPage()
+    {
+        QTemporaryDir site;
+        for (const char *name : {"index.html", "locked.html"}) {
+            QFile file(site.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(page("<p><a href=\"locked.html\">Locked</a> <a href=\"gone.html\">Gone</a></p>"));
+        }
+        const auto refuseLocked = [](const QString &path, QByteArray *bytes) {
+            return !path.endsWith(QLatin1String("/locked.html")) && plainRead(path, bytes);
+        };
+        const SiteCheck::Report report = SiteCheck::check(site.path(), {refuseLocked, {}, {}});
+        QCOMPARE(report.pages, 2);
+        QStringList found;
+        for (const SiteCheck::Finding &finding : report.findings)
+            found << QStringLiteral("%1|%2|%3").arg(finding.page).arg(finding.line).arg(finding.text);
+        QCOMPARE(found, (QStringList{"index.html|3|The link to \u201cgone.html\u201d leads nowhere: the site has "
+                                     "no file \u201cgone.html\u201d.",
+                                     "locked.html|0|This page could not be read (it may belong to another user), so "
+                                     "it was not checked."}));
     }
 
     // A folder linked into the site is not followed, and a page that is a
