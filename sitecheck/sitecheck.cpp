@@ -624,7 +624,9 @@ QString copyTarget(const QString &folder, const QString &fileName, const QByteAr
 QByteArray relativeValue(const QString &pageFile, const QString &targetFile)
 {
     const QString relative = QDir(QFileInfo(pageFile).absolutePath()).relativeFilePath(targetFile);
-    return QUrl::toPercentEncoding(relative, "/-._~!$&'()*+,;=:@");
+    // A quote mark of either kind is written as %27 or %22, so the value
+    // fits whichever quotes the attribute has.
+    return QUrl::toPercentEncoding(relative, "/-._~!$&()*+,;=:@");
 }
 
 } // namespace SiteCheck

@@ -85,6 +85,7 @@ SiteCheckWindow::SiteCheckWindow(PageHost &host, const QString &folder)
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lstFindings"));
+    m_list->setAccessibleName(QStringLiteral("What the check found"));
     m_list->setHeaderLabels({QStringLiteral("Page"), QStringLiteral("Line"), QStringLiteral("What is wrong")});
     m_list->setRootIsDecorated(false);
     m_list->setWordWrap(true);

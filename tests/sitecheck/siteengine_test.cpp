@@ -252,6 +252,8 @@ private slots:
         QVERIFY(!same);
         QCOMPARE(SiteCheck::relativeValue(site.filePath("a/b/page.html"), site.filePath("images/my cat.png")),
                  QByteArray("../../images/my%20cat.png"));
+        QCOMPARE(SiteCheck::relativeValue(site.filePath("page.html"), site.filePath("images/Ann's \"cat\".png")),
+                 QByteArray("images/Ann%27s%20%22cat%22.png"));
     }
 
     // The page open in the editor is checked as it stands there, not as
