@@ -1,6 +1,7 @@
 #include "app/features.h"
 
 #include "info/commands.h"
+#include "sitecheck/commands.h"
 #include "publish/commands.h"
 #include "snippets/commands.h"
 #include "wizard/commands.h"
@@ -9,7 +10,7 @@ namespace App {
 
 std::vector<CommandMap::Feature> features()
 {
-    return {Snippets::feature(), Wizard::feature(), Info::feature(), Publish::feature()};
+    return {Snippets::feature(), Wizard::feature(), Info::feature(), SiteCheckFeature::feature(), Publish::feature()};
 }
 
 void installFeatures()

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The program's feature folders, joined: the snippet windows, the Home Page
-// Wizard, the information windows and Publish Site. The shell knows none of them; this is
+// Wizard, the information windows, Site Check and Publish Site. The shell knows none of them; this is
 // where they meet it.
 namespace App {
 

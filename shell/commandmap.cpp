@@ -54,6 +54,7 @@ const std::vector<MenuEntry> &menus()
             {"&Set Properties", MenuName::mnuSetProperties, ctrl(Qt::Key_P), {}},
             {"E&xit", MenuName::mnuExit, {}, {}},
             {"&Recent Pages", MenuName::mnurecent, {}, recentEntries()},
+            {"Check Site…", MenuName::mnuchecksite, {}, {}},
             {"Publish Site…", MenuName::mnupublishsite, {}, {}},
         }},
         {"E&dit", MenuName::mnuedit, {}, {

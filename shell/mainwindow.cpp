@@ -192,6 +192,21 @@ bool MainWindow::sourceIsEmpty() const
     return m_editor->sourceSize() == 0;
 }
 
+QByteArray MainWindow::sourceBytes() const
+{
+    return m_editor->sourceBytes();
+}
+
+bool MainWindow::replaceSourceBytes(qsizetype from, qsizetype length, const QByteArray &utf8)
+{
+    return m_editor->replaceBytes(from, length, utf8);
+}
+
+QString MainWindow::pageFile() const
+{
+    return m_documents->pageFile();
+}
+
 void MainWindow::RefreshPreview()
 {
     m_preview->RefreshPreview();
@@ -205,11 +220,6 @@ void MainWindow::ReloadShownPage()
 PageHost::SaveResult MainWindow::saveAs()
 {
     return m_documents->saveAs();
-}
-
-QString MainWindow::pageFile() const
-{
-    return m_documents->pageFile();
 }
 
 void MainWindow::refreshButton()

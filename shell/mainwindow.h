@@ -59,6 +59,9 @@ public:
     void SetSourceText(const QString &text) override;
     bool WritePreviewCopy() override;
     bool sourceIsEmpty() const override;
+    QByteArray sourceBytes() const override;
+    bool replaceSourceBytes(qsizetype from, qsizetype length, const QByteArray &utf8) override;
+    QString pageFile() const override;
     void RefreshPreview() override;
     void ReloadShownPage() override;
     QWidget *dialogParent() override { return this; }
@@ -85,7 +88,6 @@ public:
     // The document commands: New, Open, Save As and the rest.
     DocumentCommands *documents() const { return m_documents; }
     SaveResult saveAs() override;
-    QString pageFile() const override;
 
     // The status bar's clock and notices.
     StatusClock *clock() const { return m_clock; }

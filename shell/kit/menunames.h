@@ -18,6 +18,7 @@ inline constexpr char mnuSetProperties[] = "mnuSetProperties";
 inline constexpr char mnuExit[] = "mnuExit";
 inline constexpr char mnurecent[] = "mnurecent";
 // Its entries are named "mnurecent" followed by 1 to 8, the most recent first.
+inline constexpr char mnuchecksite[] = "mnuchecksite";
 inline constexpr char mnupublishsite[] = "mnupublishsite";
 
 // Edit menu

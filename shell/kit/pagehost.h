@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -44,6 +45,13 @@ public:
     virtual void SetSourceText(const QString &text) = 0;
     virtual bool WritePreviewCopy() = 0;
     virtual bool sourceIsEmpty() const = 0;
+    // The page's text as UTF-8, and a range of it replaced in one step of
+    // undo (false, and nothing changed, when the range is not in the text).
+    virtual QByteArray sourceBytes() const = 0;
+    virtual bool replaceSourceBytes(qsizetype from, qsizetype length, const QByteArray &utf8) = 0;
+    // The file the page was opened from or last saved to; empty for a page
+    // never saved (a new one, or one fetched from the web).
+    virtual QString pageFile() const = 0;
 
     // The preview goes to the preview copy, or reloads the page it shows.
     virtual void RefreshPreview() = 0;
@@ -63,9 +71,6 @@ public:
     // has then been told why).
     enum class SaveResult { Written, Cancelled, Failed };
     virtual SaveResult saveAs() = 0;
-    // The file the page was last opened from or saved to; empty for a page
-    // that has none (a new page, one fetched from the web).
-    virtual QString pageFile() const = 0;
 
     // Ends the program now, without a question and without any other
     // window's closing steps.

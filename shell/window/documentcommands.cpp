@@ -62,8 +62,8 @@ void DocumentCommands::newPage()
         return;
     m_editor->SetSourceText(QString());
     m_editor->InsertAtCaret(QStringLiteral("<html>"));
-    m_copies->WritePreviewCopy();
     m_pageFile.clear();
+    m_copies->WritePreviewCopy();
     emit m_events.newPage();
 }
 
@@ -109,9 +109,9 @@ DocumentCommands::Reading DocumentCommands::openFile(const QString &path)
     if (reading != Reading::Read)
         return reading;
     m_editor->SetSourceBytes(text);
+    m_pageFile = QFileInfo(path).absoluteFilePath();
     m_copies->WritePreviewCopy();
     m_preview->RefreshPreview();
-    m_pageFile = path;
     RecentPages::remember(path);
     updateRecentPagesMenu();
     return reading;
@@ -164,7 +164,7 @@ PageHost::SaveResult DocumentCommands::saveAs()
         reportInBox(m_window, QStringLiteral("Tagsmith"), QStringLiteral("Could not save the file %1."), written);
         return PageHost::SaveResult::Failed;
     }
-    m_pageFile = path;
+    m_pageFile = QFileInfo(path).absoluteFilePath();
     RecentPages::remember(path);
     updateRecentPagesMenu();
     return PageHost::SaveResult::Written;
@@ -206,11 +206,11 @@ bool DocumentCommands::openWebPage(const QString &address)
         return false;
     }
     m_editor->SetSourceBytes(page.text);
+    m_pageFile.clear();
     // The preview shows the live page, so reloading it later fetches the
     // page again rather than showing the preview copy.
     m_preview->load(url);
     m_copies->WritePreviewCopy();
-    m_pageFile.clear();
     return true;
 }
 

@@ -29,10 +29,6 @@ public:
     void addTextFromFile();
     void openFromWebPage();
     void printCode();
-    // The file the page was last opened from or saved to; empty after New
-    // and after a page was fetched from the web.
-    QString pageFile() const { return m_pageFile; }
-
     // The reading step of Open, for every way a page is opened (the dialog,
     // the command line, Recent Pages): the file replaces the source text and
     // the preview shows it. A file that does not look like text is opened
@@ -49,6 +45,10 @@ public:
     void openRecentPage(int index);
     // Brings the entries of Recent Pages up to date with the stored list.
     void updateRecentPagesMenu();
+
+    // The file the page was opened from or last saved to; empty for a new
+    // page and one fetched from the web.
+    QString pageFile() const { return m_pageFile; }
 
     // The file dialog shared by the document commands.
     QFileDialog *fileDialog();

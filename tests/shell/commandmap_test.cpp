@@ -43,6 +43,7 @@ const Entry kMenus[] = {
     {"mnurecent", "", "mnurecent6", ""},
     {"mnurecent", "", "mnurecent7", ""},
     {"mnurecent", "", "mnurecent8", ""},
+    {"mnuFile", "Check Site…", "mnuchecksite", ""},
     {"mnuFile", "Publish Site…", "mnupublishsite", ""},
     {"", "E&dit", "mnuedit", ""},
     {"mnuedit", "Cut", "mnucut", "Ctrl+X"},

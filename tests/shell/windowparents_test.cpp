@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace TestSupport;
@@ -75,6 +76,12 @@ const Opener kMenuWindows[] = {
     {"mnucreatehomepage", "Form11"},
 };
 
+// Entries whose window opens only for a page that has a file (a page never
+// saved is told so in a message box instead).
+const Opener kSavedPageWindows[] = {
+    {"mnuchecksite", "frmSiteCheck"},
+};
+
 QList<QWidget *> openToolWindows(const QWidget *mainWindow)
 {
     QList<QWidget *> open;
@@ -127,6 +134,8 @@ private slots:
         QSet<QString> listed = entriesWithoutWindow();
         for (const Opener &o : kMenuWindows)
             listed << QString::fromLatin1(o.entry);
+        for (const Opener &o : kSavedPageWindows)
+            listed << QString::fromLatin1(o.entry);
         for (const QString &name : CommandMap::commandNames())
             QVERIFY2(listed.contains(name), qPrintable(name + QStringLiteral(" opens a window not checked here")));
     }
@@ -142,6 +151,30 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(QString, window);
+        trigger(entry);
+        QWidget *w = openWindow(window);
+        QVERIFY2(w && w->isVisible(), qPrintable(window));
+        checkBelongs(w);
+        if (QTest::currentTestFailed())
+            return;
+        checkEveryOpenWindow();
+        checkSingle(window, w, [&] { trigger(entry); });
+    }
+
+    void fromTheMenusOnASavedPage_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        for (const Opener &o : kSavedPageWindows)
+            QTest::newRow(o.entry) << QString::fromLatin1(o.entry) << QString::fromLatin1(o.window);
+    }
+    void fromTheMenusOnASavedPage()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("index.html")), "<html><body>Saved</body></html>"));
+        QVERIFY(m_window->documents()->openPage(folder.filePath(QStringLiteral("index.html"))));
         trigger(entry);
         QWidget *w = openWindow(window);
         QVERIFY2(w && w->isVisible(), qPrintable(window));

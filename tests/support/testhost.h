@@ -58,6 +58,16 @@ public:
         return true;
     }
     bool sourceIsEmpty() const override { return source.isEmpty(); }
+    QByteArray sourceBytes() const override { return source.toUtf8(); }
+    bool replaceSourceBytes(qsizetype from, qsizetype length, const QByteArray &utf8) override
+    {
+        QByteArray bytes = source.toUtf8();
+        if (from < 0 || length < 0 || from + length > bytes.size())
+            return false;
+        source = QString::fromUtf8(bytes.replace(from, length, utf8));
+        return true;
+    }
+    QString pageFile() const override { return file; }
     void RefreshPreview() override { ++refreshes; }
     void ReloadShownPage() override { ++reloads; }
     void showNotice(const QString &text) override { notices << text; }
@@ -68,7 +78,6 @@ public:
     }
     QWidget *dialogParent() override { return &m_window; }
     SaveResult saveAs() override { return SaveResult::Cancelled; }
-    QString pageFile() const override { return file; }
     void endAtOnce() override { m_window.close(); }
     PageEvents &events() override { return m_events; }
 
