@@ -22,7 +22,10 @@ void scanFolder(const QDir &site, const QString &folder, QList<SiteFile> &files)
                 scanFolder(site, info.filePath(), files);
             continue;
         }
-        if (!info.isFile())
+        // Backups kept beside a page ("page.html.bak", as Check Site's fixes
+        // leave them) stay on this computer: an old copy of a page is not
+        // for the web.
+        if (!info.isFile() || info.fileName().endsWith(QLatin1String(".bak"), Qt::CaseInsensitive))
             continue;
         SiteFile file{site.relativeFilePath(info.filePath()), info.filePath(), {info.size(), {}}};
         QFile reader(info.filePath());

@@ -18,8 +18,9 @@ struct SiteFile
 
 // The site: the folder of the page with its sub-folders. Every file in them
 // is part of it, hidden ones included (a server's own settings file), but
-// not the hidden folders (a version store, a desktop's thumbnails) and not
-// links, which could lead out of the site. The files are only read.
+// not the hidden folders (a version store, a desktop's thumbnails), not
+// backups ("*.bak") and not links, which could lead out of the site. The
+// files are only read.
 QList<SiteFile> scanSite(const QString &folder);
 
 // The files of the site that the record does not hold as they are now: new

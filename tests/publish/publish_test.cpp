@@ -359,6 +359,8 @@ private slots:
         writeFile(m_site + QStringLiteral("/images/cat.png"), picture);
         writeFile(m_site + QStringLiteral("/.htaccess"), "DirectoryIndex index.html");
         writeFile(m_site + QStringLiteral("/.git/HEAD"), "ref: refs/heads/main");
+        // A backup Check Site's fix left: never published.
+        writeFile(m_site + QStringLiteral("/about.html.bak"), "<html>About me, before</html>");
         m_host->file = m_site + QStringLiteral("/index.html");
     }
 
