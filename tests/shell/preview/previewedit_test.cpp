@@ -135,6 +135,19 @@ class PreviewEditTest : public MappedPageCase
         QVERIFY(waitFor([&] { return keys()->hasFocus(); }, 10000));
     }
 
+    // The index among the preview's texts of the last one that reads
+    // `text`; -1 when none does.
+    int textIndex(const QString &text)
+    {
+        const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
+        int i = -1;
+        for (int n = 0; n < texts.size(); ++n) {
+            if (texts[n].toList()[2].toString() == text)
+                i = n;
+        }
+        return i;
+    }
+
     // Types one key into text node i at the offset (or over the selection
     // [from, to)) and waits for the source to change.
     bool typeInto(int i, int from, int to, Qt::Key key)
@@ -362,12 +375,7 @@ private slots:
         showEditable(page);
         if (QTest::currentTestFailed())
             return;
-        const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
-        int i = -1;
-        for (int n = 0; n < texts.size(); ++n) {
-            if (texts[n].toList()[2].toString() == text)
-                i = n;
-        }
+        const int i = textIndex(text);
         QVERIFY(i >= 0);
         QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
         QVERIFY(typeInto(i, offset, offset, Qt::Key_Return));
@@ -401,12 +409,7 @@ private slots:
         showEditable(page);
         if (QTest::currentTestFailed())
             return;
-        const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
-        int i = -1;
-        for (int n = 0; n < texts.size(); ++n) {
-            if (texts[n].toList()[2].toString() == text)
-                i = n;
-        }
+        const int i = textIndex(text);
         QVERIFY(i >= 0);
         QVERIFY(typeInto(i, 0, 0, Qt::Key_Backspace));
         QCOMPARE(m_editor->sourceBytes(), expected);
@@ -456,14 +459,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         int i = -1;
-        QVERIFY(waitFor([&] {
-            const QVariantList texts = evaluate(QString::fromLatin1(kTexts)).toList();
-            for (int n = 0; n < texts.size(); ++n) {
-                if (texts[n].toList()[2].toString() == text)
-                    i = n;
-            }
-            return i >= 0;
-        }, 20000));
+        QVERIFY(waitFor([&] { return (i = textIndex(text)) >= 0; }, 20000));
         m_window->statusBar()->clearMessage();
         QVERIFY(evaluate(QString::fromLatin1(kSelect).arg(i).arg(from).arg(to)).toBool());
         QTest::keyClick(keys(), Qt::Key(key));
