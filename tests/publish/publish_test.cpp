@@ -8,6 +8,8 @@
 #include "shell/files/usersettings.h"
 #include "shell/kit/menunames.h"
 #include "shell/kit/windowkit.h"
+#include "sitecheck/sitecheck.h"
+#include "sitecheck/sitecheckwindow.h"
 #include "tests/publish/servers.h"
 #include "tests/support/testhost.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -734,6 +737,178 @@ private slots:
         QCOMPARE(publish(window), Publisher::End::Done);
         QCOMPARE(sentList(window), (QStringList{"css/style.css", "images/cat.png", "index.html"}));
         checkRemoteCopy(m_remote, allSiteFiles());
+    }
+
+    // Before anything is sent the site is checked. Problems that visitors
+    // would meet are shown in words, counted per kind and each with its
+    // page and line, and nothing goes until the user answers: Publish
+    // Anyway sends the site; Open Check Site opens it instead; Go Back and
+    // Cancel return to the place. Only the first sends a file.
+    void problemsAreShownFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("publish anyway") << QStringLiteral("cmdPublishAnyway");
+        QTest::newRow("open check site") << QStringLiteral("cmdOpenCheckSite");
+        QTest::newRow("go back") << QStringLiteral("cmdGoBack");
+        QTest::newRow("cancel") << QStringLiteral("cmdCancel");
+    }
+    void problemsAreShownFirst()
+    {
+        QFETCH(QString, answer);
+        const QByteArray page = "<html><a href=\"about.html\">About</a>\n<a href=\"gone.html\">Gone</a>\n"
+                                "<p><a href=\"lost.html\">Lost</a> <img src=\"/nowhere/at/all/cat.jpg\" alt=\"Cat\"></p>"
+                                "</html>";
+        writeFile(m_site + QStringLiteral("/index.html"), page);
+        // The page is open in the editor, saved as it stands there.
+        m_host->source = QString::fromUtf8(page);
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Folder, 0, QString(), m_remote, QString(), QString());
+        auto *problems = get<QWidget>(window, "fraProblems");
+        QVERIFY(!problems->isVisible());
+        QTest::mouseClick(get<QPushButton>(window, "cmdPublish"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(problems->isVisible(), 60000);
+
+        // Nothing has gone yet.
+        QVERIFY(!window->publisher());
+        QVERIFY(!QFileInfo::exists(m_remote));
+        QCOMPARE(sentList(window), QStringList());
+        QVERIFY(!get<QPushButton>(window, "cmdPublish")->isEnabled());
+        QCOMPARE(get<QLabel>(window, "lblProblems")->text(),
+                 QStringLiteral("The check of the site found 3 problems that visitors would meet once it is on the web:\n"
+                                "- 2 links that lead nowhere\n"
+                                "- 1 file used by the pages that does not exist\n"
+                                "Nothing has been sent yet. Publish anyway, open Check Site to mend them, or go back."));
+        QStringList listed;
+        auto *list = get<QListWidget>(window, "lstProblems");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed[0], QStringLiteral("index.html, line 2: The link to \u201cgone.html\u201d leads nowhere: the site "
+                                           "has no file \u201cgone.html\u201d."));
+        QCOMPARE(listed[1], QStringLiteral("index.html, line 3: The link to \u201clost.html\u201d leads nowhere: the site "
+                                           "has no file \u201clost.html\u201d."));
+        QVERIFY2(listed[2].startsWith(QStringLiteral("index.html, line 3: The picture \u201c/nowhere/at/all/cat.jpg\u201d")),
+                 qPrintable(listed[2]));
+        // Page Check's advice on these bare pages is not among them.
+        QVERIFY(!listed.join(QLatin1Char('\n')).contains(QStringLiteral("Page Check")));
+
+        QTest::mouseClick(get<QPushButton>(window, qPrintable(answer)), Qt::LeftButton);
+        QVERIFY(!problems->isVisible());
+        if (answer == QLatin1String("cmdPublishAnyway")) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->publisher() && !window->publisher()->running(), 120000);
+            QCOMPARE(window->publisher()->end(), Publisher::End::Done);
+            QCOMPARE(sentList(window), allSiteFiles());
+            QCOMPARE(outcome(window), QStringLiteral("Published: 5 files were sent."));
+            checkRemoteCopy(m_remote, allSiteFiles());
+            return;
+        }
+        QVERIFY(get<QPushButton>(window, "cmdPublish")->isEnabled());
+        QVERIFY(!get<QPushButton>(window, "cmdCancel")->isEnabled());
+        QVERIFY(!window->publisher());
+        QVERIFY(!QFileInfo::exists(m_remote));
+        if (answer == QLatin1String("cmdOpenCheckSite")) {
+            QVERIFY2(outcome(window).startsWith(QStringLiteral("Nothing was sent. Check Site shows the problems")),
+                     qPrintable(outcome(window)));
+            auto *check = qobject_cast<SiteCheckWindow *>(WindowKit::Registry::instance().find(SiteCheckWindow::name));
+            QVERIFY(check);
+            QVERIFY(check->isVisible());
+            QCOMPARE(check->folder(), m_site);
+            QTRY_VERIFY_WITH_TIMEOUT(!check->isChecking(), 60000);
+            QCOMPARE(std::count_if(check->report().findings.begin(), check->report().findings.end(),
+                                   [](const SiteCheck::Finding &f) { return f.kind == SiteCheck::Kind::DeadLink; }),
+                     2);
+            check->close();
+        } else {
+            QCOMPARE(outcome(window), QStringLiteral("Nothing was sent."));
+        }
+    }
+
+    // A site without problems for its visitors is published straight on,
+    // without a question; Page Check's advice on a page does not hold it
+    // up. The check did run.
+    void cleanSiteGoesStraightOn_data()
+    {
+        QTest::addColumn<bool>("withAdvice");
+        QTest::newRow("nothing to say") << false;
+        QTest::newRow("page check advice only") << true;
+    }
+    void cleanSiteGoesStraightOn()
+    {
+        QFETCH(bool, withAdvice);
+        if (!withAdvice) {
+            const QByteArray head = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Home</title>"
+                                    "</head><body>\n";
+            writeFile(m_site + QStringLiteral("/index.html"),
+                      head + "<p><a href=\"about.html\">About me</a></p>\n</body></html>\n");
+            writeFile(m_site + QStringLiteral("/about.html"),
+                      head + "<p><a href=\"index.html\">Home</a></p>\n</body></html>\n");
+        }
+        const SiteCheck::Report report = SiteCheck::check(m_site, {[](const QString &path, QByteArray *bytes) {
+                                                                       QFile file(path);
+                                                                       if (!file.open(QIODevice::ReadOnly))
+                                                                           return false;
+                                                                       *bytes = file.readAll();
+                                                                       return true;
+                                                                   },
+                                                                   {},
+                                                                   {}});
+        QCOMPARE(report.findings.isEmpty(), !withAdvice);
+        for (const SiteCheck::Finding &finding : report.findings)
+            QCOMPARE(finding.kind, SiteCheck::Kind::PageProblems);
+
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Folder, 0, QString(), m_remote, QString(), QString());
+        QSignalSpy checks(window, &PublishWindow::checkEnded);
+        auto *problems = get<QWidget>(window, "fraProblems");
+        // Any showing of the question, however short, is seen.
+        int shown = 0;
+        struct ShowCounter : QObject
+        {
+            int *count;
+            explicit ShowCounter(int *c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show)
+                    ++*count;
+                return false;
+            }
+        } counter(&shown);
+        problems->installEventFilter(&counter);
+        QCOMPARE(publish(window), Publisher::End::Done);
+        problems->removeEventFilter(&counter);
+        QCOMPARE(checks.count(), 1);
+        QCOMPARE(shown, 0);
+        QCOMPARE(sentList(window), allSiteFiles());
+        checkRemoteCopy(m_remote, allSiteFiles());
+    }
+
+    // Cancel while the site is being checked ends the publish there:
+    // nothing is sent, also once the check's worker is done, and the next
+    // publish works as ever.
+    void cancelWhileChecking()
+    {
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Folder, 0, QString(), m_remote, QString(), QString());
+        QSignalSpy checks(window, &PublishWindow::checkEnded);
+        QTest::mouseClick(get<QPushButton>(window, "cmdPublish"), Qt::LeftButton);
+        // The check's end comes through the event loop, which has not run
+        // since the click: the check is under way.
+        QVERIFY(window->isChecking());
+        QVERIFY(get<QPushButton>(window, "cmdCancel")->isEnabled());
+        QCOMPARE(get<QLabel>(window, "lblProgress")->text(), QStringLiteral("Checking the site before publishing\u2026"));
+        QTest::mouseClick(get<QPushButton>(window, "cmdCancel"), Qt::LeftButton);
+        QVERIFY(!window->isChecking());
+        QCOMPARE(outcome(window), QStringLiteral("Publishing was cancelled while the site was checked: nothing was sent."));
+        QVERIFY(get<QPushButton>(window, "cmdPublish")->isEnabled());
+        QVERIFY(!get<QPushButton>(window, "cmdCancel")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(checks.count(), 1, 60000);
+        QVERIFY(!window->publisher());
+        QVERIFY(!get<QWidget>(window, "fraProblems")->isVisible());
+        QVERIFY(!QFileInfo::exists(m_remote));
+
+        QCOMPARE(publish(window), Publisher::End::Done);
+        QCOMPARE(checks.count(), 2);
+        QCOMPARE(sentList(window), allSiteFiles());
     }
 };
 
