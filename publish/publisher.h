@@ -34,8 +34,8 @@ public:
         UnknownHostKey,  // the server's key is not known: ask, accept, start again
         ChangedHostKey,  // refused
         LoginRefused,
-        Unreadable,      // a file of the site
-        RemoteFull,
+        Unreadable,      // every file sent but those of the site that could not be read
+        RemoteFull,      // the place could not write a file: its disk is full, most likely
         NoAnswer,        // the server went silent for the time limit
         Failed,          // the connection, the server, the folder place
         RecordFailed,    // the record could not be written
@@ -69,6 +69,9 @@ public:
     QString message() const { return m_message; }
     // The paths in the site of the files sent by this publish.
     QStringList sent() const { return m_sent; }
+    // The files of the site (full paths) that could not be read, and so
+    // were not sent.
+    QStringList unread() const { return m_unread; }
     // After UnknownHostKey or ChangedHostKey: the key the server showed.
     QString hostKeyFingerprint() const { return m_fingerprint; }
     QByteArray hostKey() const { return m_hostKey; }
@@ -86,7 +89,10 @@ private:
     void sendToServer(const SiteFile &file);
     void serverDone();
     void copyStep();
+    void folderWriteFailed(const SiteFile &file, const QString &why);
     void fileDone(const SiteFile &file);
+    void skipUnreadable(const SiteFile &file);
+    void finishSending();
     void finish(End end, const QString &message = QString());
     void report(qint64 fileDone);
     QString remotePath(const QString &relative) const;
@@ -107,6 +113,7 @@ private:
     End m_end = End::None;
     QString m_message;
     QStringList m_sent;
+    QStringList m_unread;
     QString m_fingerprint;
     QByteArray m_hostKey;
     std::shared_ptr<Net::Upload> m_upload;

@@ -11,6 +11,7 @@
 #include "sitecheck/sitecheck.h"
 #include "sitecheck/sitecheckwindow.h"
 #include "tests/publish/servers.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testhost.h"
 
 #include <QAbstractButton>
@@ -138,8 +139,8 @@ struct Sshd
     QString hostKey;   // the private key file; .pub beside it
     QString clientKey; // the user's key, opened by kPassphrase
 
-    // Empty when it runs, else why not.
-    QString start(int port = PublishTest::freePort())
+    // Empty when it runs, else why not. fileSizeLimit: see Server::start.
+    QString start(int port = PublishTest::freePort(), qint64 fileSizeLimit = 0)
     {
         if (::geteuid() != 0)
             return QStringLiteral("sshd logs users in only when run as root, and the tests do not run as root");
@@ -174,7 +175,7 @@ struct Sshd
         }
         if (!server.start(QStringLiteral("/usr/sbin/sshd"),
                           {"-D", "-e", "-f", dir.filePath(QStringLiteral("sshd_config")), "-p", QString::number(port)},
-                          port))
+                          port, fileSizeLimit))
             return QStringLiteral("sshd did not start: ") + QString::fromLocal8Bit(server.output());
         return QString();
     }
@@ -195,12 +196,13 @@ struct FtpServer
     QString root;
     QString certificate;
 
-    QString start(bool tls)
+    // The user's folder on the server is home, or the folder given.
+    QString start(bool tls, const QString &home = QString())
     {
         if (!QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable()
             || PublishTest::run(QStringLiteral("/usr/bin/python3"), {"-c", "import pyftpdlib"}).isNull())
             return QStringLiteral("pyftpdlib is not installed (python3-pyftpdlib)");
-        root = dir.filePath(QStringLiteral("home"));
+        root = home.isEmpty() ? dir.filePath(QStringLiteral("home")) : home;
         QDir().mkpath(root);
         certificate = dir.filePath(QStringLiteral("server.pem"));
         if (tls && PublishTest::run(QStringLiteral("openssl"),
@@ -909,6 +911,87 @@ private slots:
         QCOMPARE(publish(window), Publisher::End::Done);
         QCOMPARE(checks.count(), 2);
         QCOMPARE(sentList(window), allSiteFiles());
+    }
+
+    // The place cannot take a file: its disk is full (a small disk of the
+    // test's own), or the server may write no file past a size. The
+    // message names the file in words, the files before it are sent and
+    // recorded, that file is not; once there is room, the next publish
+    // sends it and the rest.
+    void fullDiskOnThePlace_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("sizeLimit"); // else a full small disk
+        QTest::newRow("folder, full disk") << int(Place::Kind::Folder) << false;
+        QTest::newRow("sftp, full disk") << int(Place::Kind::Sftp) << false;
+        QTest::newRow("sftp, file size limit") << int(Place::Kind::Sftp) << true;
+        QTest::newRow("ftp, full disk") << int(Place::Kind::Ftp) << false;
+    }
+    void fullDiskOnThePlace()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, sizeLimit);
+        const auto placeKind = Place::Kind(kind);
+        TestSupport::SmallDisk disk;
+        QString remote = m_remote;
+        if (!sizeLimit) {
+            SKIP_UNLESS_MOUNTED(disk);
+            remote = disk.file(QStringLiteral("www"));
+        }
+        // Room for the three small files, a page of the disk each, and not
+        // for the picture.
+        const qint64 room = 4 * 4096;
+        const qint64 limit = 16 * 1024;
+        Sshd sshd;
+        FtpServer ftp;
+        int port = 0;
+        QString user = QStringLiteral("root");
+        QString folder = remote;
+        if (placeKind == Place::Kind::Sftp) {
+            if (const QString why = sshd.start(PublishTest::freePort(), sizeLimit ? limit : 0); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            port = sshd.server.port();
+            writeFile(knownHosts(), "[127.0.0.1]:" + QByteArray::number(port) + ' ' + sshd.hostKeyLine() + '\n');
+        } else if (placeKind == Place::Kind::Ftp) {
+            if (const QString why = ftp.start(false, disk.path()); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            port = ftp.server.port();
+            user = QStringLiteral("ann");
+            folder = QStringLiteral("www");
+        }
+        if (!sizeLimit)
+            QVERIFY(disk.fill(room) >= 0);
+
+        PublishWindow *window = openPublish();
+        fill(window, placeKind, port, user, folder, placeKind == Place::Kind::Sftp ? sshd.clientKey : QString(),
+             placeKind == Place::Kind::Sftp ? kPassphrase : kPassword);
+        const Publisher::End end = publish(window);
+        QVERIFY2(end == Publisher::End::RemoteFull, qPrintable(outcome(window)));
+        const QStringList before{".htaccess", "about.html", "css/style.css"};
+        QCOMPARE(sentList(window), before);
+        QVERIFY2(outcome(window).contains(QStringLiteral("images/cat.png could not be")), qPrintable(outcome(window)));
+        QVERIFY2(outcome(window).contains(QStringLiteral("full")), qPrintable(outcome(window)));
+        QVERIFY2(outcome(window).endsWith(QStringLiteral("The files sent before are recorded: the next publish goes on "
+                                                         "from there.")),
+                 qPrintable(outcome(window)));
+        Publish::Record record;
+        QVERIFY(record.load(window->publisher()->recordFile()));
+        QCOMPARE(QStringList(record.files.keys()).size(), 3);
+        for (const QString &file : before)
+            QVERIFY2(record.files.contains(file), qPrintable(file));
+        QVERIFY(!record.files.contains(QStringLiteral("images/cat.png")));
+        checkRemoteCopy(remote, before);
+
+        // Room again: the picture goes, and what came after it.
+        if (sizeLimit) {
+            sshd.server.kill();
+            QCOMPARE(sshd.start(port), QString());
+        } else {
+            QVERIFY(QFile::remove(disk.file(QStringLiteral(".filler"))));
+        }
+        QVERIFY2(publish(window) == Publisher::End::Done, qPrintable(outcome(window)));
+        QCOMPARE(sentList(window), (QStringList{"images/cat.png", "index.html"}));
+        checkRemoteCopy(remote, allSiteFiles());
     }
 };
 
