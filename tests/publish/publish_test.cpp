@@ -326,6 +326,49 @@ class PublishSiteTest : public QObject
 
     static QString outcome(QWidget *window) { return get<QLabel>(window, "lblOutcome")->text(); }
 
+    // Root reads every file whatever its mode, so a test of a file that
+    // cannot be read runs, when the tests run as root, again in a process
+    // of its own as the unprivileged user "nobody": the one test function
+    // with its data row, in a temporary folder of that user's, and passes
+    // when that run passes. Whether it did is in *ran; false when the test
+    // runs unprivileged already and goes on itself.
+    static void runUnprivileged(bool *ran)
+    {
+        *ran = false;
+        if (::geteuid() != 0)
+            return;
+        *ran = true;
+        constexpr uid_t kNobody = 65534;
+        const QString setpriv = QStringLiteral("/usr/bin/setpriv");
+        if (!QFileInfo(setpriv).isExecutable())
+            QSKIP("setpriv (util-linux) is not installed, and as root every file can be read");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), kNobody, kNobody), 0);
+        const QString program = QCoreApplication::applicationFilePath();
+        const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        if (PublishTest::run(setpriv, asNobody + QStringList{"test", "-x", program}).isNull())
+            QSKIP(qPrintable(QStringLiteral("%1 cannot be run by an unprivileged user here, and as root every file "
+                                            "can be read")
+                                 .arg(program)));
+        const QString test = QStringLiteral("%1:%2").arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                                          QString::fromLatin1(QTest::currentDataTag()));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(QString::fromLatin1(name), folder.path());
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(folder.path());
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv, asNobody + QStringList{program, test});
+        QVERIFY(child.waitForFinished(240000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : PublishSiteTest::" + test.toUtf8().replace(':', '(') + ')'),
+                 output.constData());
+    }
+
     QStringList allSiteFiles() const
     {
         return {".htaccess", "about.html", "css/style.css", "images/cat.png", "index.html"};
@@ -991,6 +1034,60 @@ private slots:
         }
         QVERIFY2(publish(window) == Publisher::End::Done, qPrintable(outcome(window)));
         QCOMPARE(sentList(window), (QStringList{"images/cat.png", "index.html"}));
+        checkRemoteCopy(remote, allSiteFiles());
+    }
+
+    // A file of the site that cannot be read: the publish names it in
+    // words, sends the others and does not record it; once it can be read,
+    // the next publish sends it.
+    void unreadableFileIsNamed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("folder") << int(Place::Kind::Folder);
+        QTest::newRow("ftp") << int(Place::Kind::Ftp);
+    }
+    void unreadableFileIsNamed()
+    {
+        bool ran = false;
+        runUnprivileged(&ran);
+        if (ran)
+            return;
+        QFETCH(int, kind);
+        const auto placeKind = Place::Kind(kind);
+        FtpServer ftp;
+        QString remote = m_remote;
+        QString folder = m_remote;
+        int port = 0;
+        if (placeKind == Place::Kind::Ftp) {
+            if (const QString why = ftp.start(false); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            port = ftp.server.port();
+            folder = QStringLiteral("www");
+            remote = ftp.root + QStringLiteral("/www");
+        }
+        const QString picture = m_site + QStringLiteral("/images/cat.png");
+        QVERIFY(QFile::setPermissions(picture, QFile::Permissions()));
+        QFile reader(picture);
+        QVERIFY2(!reader.open(QIODevice::ReadOnly), "the test's user can read a file of mode 000");
+
+        PublishWindow *window = openPublish();
+        fill(window, placeKind, port, QStringLiteral("ann"), folder, QString(), kPassword);
+        QCOMPARE(publish(window), Publisher::End::Unreadable);
+        const QStringList others{".htaccess", "about.html", "css/style.css", "index.html"};
+        QCOMPARE(sentList(window), others);
+        QCOMPARE(outcome(window), QStringLiteral("Could not read the file %1, so it was not sent. The other 4 files "
+                                                 "that had changed were sent. The next publish tries it again.")
+                                      .arg(QDir::toNativeSeparators(picture)));
+        checkRemoteCopy(remote, others);
+        QVERIFY(!QFileInfo::exists(remote + QStringLiteral("/images/cat.png")));
+        Publish::Record record;
+        QVERIFY(record.load(window->publisher()->recordFile()));
+        QCOMPARE(QStringList(record.files.keys()).size(), 4);
+        QVERIFY(!record.files.contains(QStringLiteral("images/cat.png")));
+
+        QVERIFY(QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(publish(window), Publisher::End::Done);
+        QCOMPARE(sentList(window), QStringList{QStringLiteral("images/cat.png")});
         checkRemoteCopy(remote, allSiteFiles());
     }
 };
