@@ -13,6 +13,12 @@ namespace {
 // responsive and Cancel is heard between them.
 constexpr qint64 kCopyStep = 256 * 1024;
 constexpr int kTickMs = 100;
+// The record goes to the disk at most this often while files are sent, and
+// whenever the publish ends: a write of it waits for the disk (tens of
+// milliseconds), which after every one of many small files would take
+// longer than sending them. A program that dies in between sends those last
+// files again the next time.
+constexpr int kRecordEveryMs = 1000;
 
 const QString kGoesOn = QStringLiteral("The files sent before are recorded: the next publish goes on from there.");
 } // namespace
@@ -52,6 +58,8 @@ void Publisher::start()
     m_bytesDone = 0;
     m_sent.clear();
     m_unread.clear();
+    m_unsaved.clear();
+    m_lastSave.invalidate();
     m_end = End::None;
     m_message.clear();
     m_fingerprint.clear();
@@ -288,12 +296,10 @@ void Publisher::serverDone()
 void Publisher::fileDone(const SiteFile &file)
 {
     m_record.files.insert(file.relative, file.state);
-    QString why;
-    if (!m_record.save(m_recordFile, &why)) {
-        finish(End::RecordFailed, QStringLiteral("%1 was sent, but the record of what was sent could not be "
-                                                 "written (%2). The next publish sends it again.")
-                                      .arg(file.relative, why));
-        return;
+    m_unsaved.append(file.relative);
+    if (!m_lastSave.isValid() || m_lastSave.hasExpired(kRecordEveryMs)) {
+        if (!saveRecord())
+            return;
     }
     m_sent.append(file.relative);
     m_bytesDone += qMax<qint64>(file.state.size, 0);
@@ -342,8 +348,38 @@ void Publisher::report(qint64 fileDone)
     emit progress(file.relative, fileDone, file.state.size, m_bytesDone + fileDone, m_bytesToSend);
 }
 
+bool Publisher::saveRecord()
+{
+    QString why;
+    const bool saved = m_record.save(m_recordFile, &why);
+    m_lastSave.start();
+    if (saved) {
+        m_unsaved.clear();
+        return true;
+    }
+    const QStringList lost = std::exchange(m_unsaved, {});
+    for (const QString &relative : lost)
+        m_sent.removeOne(relative);
+    finish(End::RecordFailed,
+           lost.size() == 1 ? QStringLiteral("%1 was sent, but the record of what was sent could not be written (%2). "
+                                             "The next publish sends it again.")
+                                  .arg(lost.first(), why)
+                            : QStringLiteral("%1 and %2 more files were sent, but the record of what was sent could "
+                                             "not be written (%3). The next publish sends them again.")
+                                  .arg(lost.last())
+                                  .arg(lost.size() - 1)
+                                  .arg(why));
+    return false;
+}
+
 void Publisher::finish(End end, const QString &message)
 {
+    // What was sent since the record was last written is written now,
+    // however the publish ends.
+    if (!m_unsaved.isEmpty() && end != End::RecordFailed) {
+        if (!saveRecord())
+            return;
+    }
     m_ticker.stop();
     m_reading.reset();
     m_writing.reset();

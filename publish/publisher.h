@@ -5,6 +5,7 @@
 #include "publish/site.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
@@ -20,7 +21,8 @@ namespace Publish {
 
 // One publish of a site to a place: the site's files that changed since the
 // last publish there are sent one after the other, the folders on the way
-// made; after each file sent the record says so. It runs on the event loop
+// made; the record says which were sent (written every second or so, and
+// whenever the publish ends). It runs on the event loop
 // (the network on the transfer thread, a folder place in small steps) and
 // can be cancelled at any moment. No file of the site is ever changed.
 class Publisher : public QObject
@@ -93,6 +95,7 @@ private:
     void fileDone(const SiteFile &file);
     void skipUnreadable(const SiteFile &file);
     void finishSending();
+    bool saveRecord();
     void finish(End end, const QString &message = QString());
     void report(qint64 fileDone);
     QString remotePath(const QString &relative) const;
@@ -114,6 +117,9 @@ private:
     QString m_message;
     QStringList m_sent;
     QStringList m_unread;
+    // Sent, but not yet in the record on disk.
+    QStringList m_unsaved;
+    QElapsedTimer m_lastSave;
     QString m_fingerprint;
     QByteArray m_hostKey;
     std::shared_ptr<Net::Upload> m_upload;
