@@ -175,9 +175,28 @@ int Upload::keyCallback(CURL *, const curl_khkey *, const curl_khkey *foundKey, 
     return CURLKHSTAT_REJECT;
 }
 
+// A write the server refused, told apart from a connection lost: over SFTP
+// the file was opened there and its bytes went, and libcurl has no word of
+// its own for the failure (a lost connection comes with one, or before any
+// byte); over FTP every byte went and the server then said it did not keep
+// the file.
+bool Upload::writeRefused(CURLcode code) const
+{
+    const bool sentAny = m_sent.load() > 0;
+    const bool sentAll = m_sent.load() == m_file.size();
+    const bool ownWords = errorText() != QString::fromUtf8(curl_easy_strerror(code));
+    switch (m_request.protocol) {
+    case Protocol::Sftp:
+        return code == CURLE_SSH && sentAny && !ownWords;
+    case Protocol::FtpTls:
+    case Protocol::Ftp:
+        return (code == CURLE_PARTIAL_FILE || code == CURLE_UPLOAD_FAILED) && sentAll;
+    }
+    return false;
+}
+
 void Upload::finished(CURL *, Stop stop, CURLcode code)
 {
-    m_file.close();
     if (m_keyChanged)
         m_end = End::ChangedHostKey;
     else if (m_keyUnknown)
@@ -192,8 +211,11 @@ void Upload::finished(CURL *, Stop stop, CURLcode code)
         m_end = End::LoginRefused;
     else if (code == CURLE_REMOTE_DISK_FULL)
         m_end = End::RemoteFull;
+    else if (writeRefused(code))
+        m_end = End::WriteRefused;
     else
         m_end = End::Failed;
+    m_file.close();
 }
 
 } // namespace Net

@@ -50,6 +50,10 @@ public:
         LoginRefused,
         Unreadable,  // the local file
         RemoteFull,  // the server's disk is full
+        // The server took the login and the file but could not write it:
+        // most often a full disk or a size the server allows no file past,
+        // which SFTP servers report as a failure like any other.
+        WriteRefused,
         Failed,      // stop(), code() and errorText() say why
     };
 
@@ -77,6 +81,7 @@ protected:
     void finished(CURL *easy, Stop stop, CURLcode code) override;
 
 private:
+    bool writeRefused(CURLcode code) const;
     static size_t readCallback(char *buffer, size_t size, size_t count, void *self);
     static int keyCallback(CURL *easy, const curl_khkey *knownKey, const curl_khkey *foundKey, curl_khmatch match,
                            void *self);

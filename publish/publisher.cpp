@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace Publish {
 
@@ -12,6 +13,12 @@ namespace {
 // responsive and Cancel is heard between them.
 constexpr qint64 kCopyStep = 256 * 1024;
 constexpr int kTickMs = 100;
+// The record goes to the disk at most this often while files are sent, and
+// whenever the publish ends: a write of it waits for the disk (tens of
+// milliseconds), which after every one of many small files would take
+// longer than sending them. A program that dies in between sends those last
+// files again the next time.
+constexpr int kRecordEveryMs = 1000;
 
 const QString kGoesOn = QStringLiteral("The files sent before are recorded: the next publish goes on from there.");
 } // namespace
@@ -50,6 +57,9 @@ void Publisher::start()
     m_index = 0;
     m_bytesDone = 0;
     m_sent.clear();
+    m_unread.clear();
+    m_unsaved.clear();
+    m_lastSave.invalidate();
     m_end = End::None;
     m_message.clear();
     m_fingerprint.clear();
@@ -87,13 +97,12 @@ void Publisher::next()
     if (!m_running)
         return;
     if (m_index >= m_toSend.size()) {
-        finish(End::Done);
+        finishSending();
         return;
     }
     const SiteFile &file = m_toSend[m_index];
     if (!file.readable()) {
-        finish(End::Unreadable, QStringLiteral("Could not read the file %1, so publishing stopped there. %2")
-                                    .arg(QDir::toNativeSeparators(file.path), kGoesOn));
+        skipUnreadable(file);
         return;
     }
     report(0);
@@ -106,8 +115,9 @@ void Publisher::next()
     m_reading = std::make_unique<QFile>(file.path);
     m_writing = std::make_unique<QSaveFile>(target);
     if (!m_reading->open(QIODevice::ReadOnly)) {
-        finish(End::Unreadable, QStringLiteral("Could not read the file %1, so publishing stopped there. %2")
-                                    .arg(QDir::toNativeSeparators(file.path), kGoesOn));
+        m_reading.reset();
+        m_writing.reset();
+        skipUnreadable(file);
         return;
     }
     if (!m_writing->open(QIODevice::WriteOnly)) {
@@ -125,16 +135,17 @@ void Publisher::copyStep()
     const SiteFile &file = m_toSend[m_index];
     const QByteArray bytes = m_reading->read(kCopyStep);
     if (bytes.isEmpty() && !m_reading->atEnd()) {
+        // The copy begun is dropped: what the place had stays as it was.
         m_writing->cancelWriting();
-        finish(End::Unreadable, QStringLiteral("Could not read the file %1, so publishing stopped there. %2")
-                                    .arg(QDir::toNativeSeparators(file.path), kGoesOn));
+        m_reading.reset();
+        m_writing.reset();
+        skipUnreadable(file);
         return;
     }
     if (m_writing->write(bytes) != bytes.size()) {
         const QString why = m_writing->errorString();
         m_writing->cancelWriting();
-        finish(End::Failed, QStringLiteral("Could not write %1 (%2), so publishing stopped there. %3")
-                                .arg(QDir::toNativeSeparators(m_writing->fileName()), why, kGoesOn));
+        folderWriteFailed(file, why);
         return;
     }
     report(m_reading->pos());
@@ -144,13 +155,27 @@ void Publisher::copyStep()
     }
     m_reading.reset();
     if (!m_writing->commit()) {
-        finish(End::Failed, QStringLiteral("Could not write %1 (%2), so publishing stopped there. %3")
-                                .arg(QDir::toNativeSeparators(m_writing->fileName()), m_writing->errorString(),
-                                     kGoesOn));
+        folderWriteFailed(file, m_writing->errorString());
         return;
     }
     m_writing.reset();
     fileDone(file);
+}
+
+// The copy begun has been dropped. A disk without room for the file is
+// said in words of its own: the system's word for it does not always come
+// through the buffered write.
+void Publisher::folderWriteFailed(const SiteFile &file, const QString &why)
+{
+    const QString target = m_writing->fileName();
+    const QStorageInfo disk(QFileInfo(target).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < file.state.size) {
+        finish(End::RemoteFull, QStringLiteral("The disk is full: %1 could not be written to %2. %3")
+                                    .arg(file.relative, QDir::toNativeSeparators(m_place.folder), kGoesOn));
+        return;
+    }
+    finish(End::Failed, QStringLiteral("Could not write %1 (%2), so publishing stopped there. %3")
+                            .arg(QDir::toNativeSeparators(target), why, kGoesOn));
 }
 
 void Publisher::sendToServer(const SiteFile &file)
@@ -229,12 +254,17 @@ void Publisher::serverDone()
                    .arg(m_place.host, kGoesOn));
         return;
     case Net::Upload::End::Unreadable:
-        finish(End::Unreadable, QStringLiteral("Could not read the file %1, so publishing stopped there. %2")
-                                    .arg(QDir::toNativeSeparators(file.path), kGoesOn));
+        skipUnreadable(file);
         return;
     case Net::Upload::End::RemoteFull:
         finish(End::RemoteFull, QStringLiteral("The server's disk is full: %1 could not be sent to %2. %3")
                                     .arg(file.relative, where, kGoesOn));
+        return;
+    case Net::Upload::End::WriteRefused:
+        finish(End::RemoteFull,
+               QStringLiteral("The server could not write the file: %1 could not be sent to %2. Most likely the "
+                              "server's disk is full, or the file is larger than the server allows. %3")
+                   .arg(file.relative, where, kGoesOn));
         return;
     case Net::Upload::End::Failed:
         break;
@@ -266,18 +296,48 @@ void Publisher::serverDone()
 void Publisher::fileDone(const SiteFile &file)
 {
     m_record.files.insert(file.relative, file.state);
-    QString why;
-    if (!m_record.save(m_recordFile, &why)) {
-        finish(End::RecordFailed, QStringLiteral("%1 was sent, but the record of what was sent could not be "
-                                                 "written (%2). The next publish sends it again.")
-                                      .arg(file.relative, why));
-        return;
+    m_unsaved.append(file.relative);
+    if (!m_lastSave.isValid() || m_lastSave.hasExpired(kRecordEveryMs)) {
+        if (!saveRecord())
+            return;
     }
     m_sent.append(file.relative);
     m_bytesDone += qMax<qint64>(file.state.size, 0);
     emit fileSent(file.relative);
     ++m_index;
     next();
+}
+
+// A file of the site that cannot be read is not sent and not recorded, so
+// the next publish tries it again; the others go on.
+void Publisher::skipUnreadable(const SiteFile &file)
+{
+    m_unread.append(file.path);
+    m_bytesDone += qMax<qint64>(file.state.size, 0);
+    ++m_index;
+    next();
+}
+
+void Publisher::finishSending()
+{
+    if (m_unread.isEmpty()) {
+        finish(End::Done);
+        return;
+    }
+    QStringList names;
+    for (const QString &path : std::as_const(m_unread))
+        names << QDir::toNativeSeparators(path);
+    const QString sent = m_sent.isEmpty() ? QStringLiteral("No other file had changed.")
+                         : m_sent.size() == 1
+                             ? QStringLiteral("The other file that had changed was sent.")
+                             : QStringLiteral("The other %1 files that had changed were sent.").arg(m_sent.size());
+    finish(End::Unreadable,
+           names.size() == 1
+               ? QStringLiteral("Could not read the file %1, so it was not sent. %2 The next publish tries it again.")
+                     .arg(names.first(), sent)
+               : QStringLiteral("Could not read these files, so they were not sent: %1. %2 The next publish tries "
+                                "them again.")
+                     .arg(names.join(QStringLiteral(", ")), sent));
 }
 
 void Publisher::report(qint64 fileDone)
@@ -288,8 +348,38 @@ void Publisher::report(qint64 fileDone)
     emit progress(file.relative, fileDone, file.state.size, m_bytesDone + fileDone, m_bytesToSend);
 }
 
+bool Publisher::saveRecord()
+{
+    QString why;
+    const bool saved = m_record.save(m_recordFile, &why);
+    m_lastSave.start();
+    if (saved) {
+        m_unsaved.clear();
+        return true;
+    }
+    const QStringList lost = std::exchange(m_unsaved, {});
+    for (const QString &relative : lost)
+        m_sent.removeOne(relative);
+    finish(End::RecordFailed,
+           lost.size() == 1 ? QStringLiteral("%1 was sent, but the record of what was sent could not be written (%2). "
+                                             "The next publish sends it again.")
+                                  .arg(lost.first(), why)
+                            : QStringLiteral("%1 and %2 more files were sent, but the record of what was sent could "
+                                             "not be written (%3). The next publish sends them again.")
+                                  .arg(lost.last())
+                                  .arg(lost.size() - 1)
+                                  .arg(why));
+    return false;
+}
+
 void Publisher::finish(End end, const QString &message)
 {
+    // What was sent since the record was last written is written now,
+    // however the publish ends.
+    if (!m_unsaved.isEmpty() && end != End::RecordFailed) {
+        if (!saveRecord())
+            return;
+    }
     m_ticker.stop();
     m_reading.reset();
     m_writing.reset();

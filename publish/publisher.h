@@ -5,6 +5,7 @@
 #include "publish/site.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
@@ -20,7 +21,8 @@ namespace Publish {
 
 // One publish of a site to a place: the site's files that changed since the
 // last publish there are sent one after the other, the folders on the way
-// made; after each file sent the record says so. It runs on the event loop
+// made; the record says which were sent (written every second or so, and
+// whenever the publish ends). It runs on the event loop
 // (the network on the transfer thread, a folder place in small steps) and
 // can be cancelled at any moment. No file of the site is ever changed.
 class Publisher : public QObject
@@ -34,8 +36,8 @@ public:
         UnknownHostKey,  // the server's key is not known: ask, accept, start again
         ChangedHostKey,  // refused
         LoginRefused,
-        Unreadable,      // a file of the site
-        RemoteFull,
+        Unreadable,      // every file sent but those of the site that could not be read
+        RemoteFull,      // the place could not write a file: its disk is full, most likely
         NoAnswer,        // the server went silent for the time limit
         Failed,          // the connection, the server, the folder place
         RecordFailed,    // the record could not be written
@@ -69,6 +71,9 @@ public:
     QString message() const { return m_message; }
     // The paths in the site of the files sent by this publish.
     QStringList sent() const { return m_sent; }
+    // The files of the site (full paths) that could not be read, and so
+    // were not sent.
+    QStringList unread() const { return m_unread; }
     // After UnknownHostKey or ChangedHostKey: the key the server showed.
     QString hostKeyFingerprint() const { return m_fingerprint; }
     QByteArray hostKey() const { return m_hostKey; }
@@ -86,7 +91,11 @@ private:
     void sendToServer(const SiteFile &file);
     void serverDone();
     void copyStep();
+    void folderWriteFailed(const SiteFile &file, const QString &why);
     void fileDone(const SiteFile &file);
+    void skipUnreadable(const SiteFile &file);
+    void finishSending();
+    bool saveRecord();
     void finish(End end, const QString &message = QString());
     void report(qint64 fileDone);
     QString remotePath(const QString &relative) const;
@@ -107,6 +116,10 @@ private:
     End m_end = End::None;
     QString m_message;
     QStringList m_sent;
+    QStringList m_unread;
+    // Sent, but not yet in the record on disk.
+    QStringList m_unsaved;
+    QElapsedTimer m_lastSave;
     QString m_fingerprint;
     QByteArray m_hostKey;
     std::shared_ptr<Net::Upload> m_upload;

@@ -1,8 +1,10 @@
 #include "publish/publishwindow.h"
 
+#include "shell/files/textfile.h"
 #include "shell/files/usersettings.h"
 #include "shell/kit/pagehost.h"
 #include "shell/kit/prompts.h"
+#include "sitecheck/sitecheckwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,10 +19,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <qt6keychain/keychain.h>
@@ -69,6 +73,53 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
+}
+
+// The site's pages are read for the check as Check Site reads them: a link,
+// or a file of another user's, planted in the folder is not read through.
+bool readOwn(const QString &path, QByteArray *bytes)
+{
+    return TextFile::readOwnBytes(path, bytes).ok();
+}
+
+// How many problems of a kind the check found, in words: "2 links that
+// lead nowhere".
+QString countOf(SiteCheck::Kind kind, int count)
+{
+    using SiteCheck::Kind;
+    const bool one = count == 1;
+    QString what;
+    switch (kind) {
+    case Kind::DeadLink:
+        what = one ? QStringLiteral("link that leads nowhere") : QStringLiteral("links that lead nowhere");
+        break;
+    case Kind::WrongCase:
+        what = one ? QStringLiteral("link whose capital letters differ from the file's name, which most servers "
+                                    "do not forgive")
+                   : QStringLiteral("links whose capital letters differ from the file's name, which most servers "
+                                    "do not forgive");
+        break;
+    case Kind::NoSuchPlace:
+        what = one ? QStringLiteral("link to a place that the page does not have")
+                   : QStringLiteral("links to places that the pages do not have");
+        break;
+    case Kind::FileOutside:
+        what = one ? QStringLiteral("file used by the pages that lies outside the site's folder")
+                   : QStringLiteral("files used by the pages that lie outside the site's folder");
+        break;
+    case Kind::FileMissing:
+        what = one ? QStringLiteral("file used by the pages that does not exist")
+                   : QStringLiteral("files used by the pages that do not exist");
+        break;
+    case Kind::FileName:
+        what = one ? QStringLiteral("file name that servers treat differently")
+                   : QStringLiteral("file names that servers treat differently");
+        break;
+    default:
+        what = one ? QStringLiteral("other problem") : QStringLiteral("other problems");
+        break;
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(what);
 }
 } // namespace
 
@@ -169,6 +220,29 @@ PublishWindow::PublishWindow(PageHost &host, const QString &siteFolder)
     m_homeLink->setOpenExternalLinks(true);
     m_homeLink->hide();
 
+    // What the check found, shown before anything is sent.
+    m_problems = new QWidget(this);
+    m_problems->setObjectName(QStringLiteral("fraProblems"));
+    m_problemsText = plainLabel(m_problems, QStringLiteral("lblProblems"), QString());
+    m_problemList = new QListWidget(m_problems);
+    m_problemList->setObjectName(QStringLiteral("lstProblems"));
+    m_problemList->setAccessibleName(QStringLiteral("The problems the check found"));
+    m_problemList->setWordWrap(true);
+    m_publishAnyway = button(m_problems, QStringLiteral("cmdPublishAnyway"), QStringLiteral("Publish &Anyway"));
+    m_openCheckSite = button(m_problems, QStringLiteral("cmdOpenCheckSite"), QStringLiteral("Open Check &Site"));
+    m_goBack = button(m_problems, QStringLiteral("cmdGoBack"), QStringLiteral("&Go Back"));
+    auto *problemButtons = new QHBoxLayout;
+    problemButtons->addStretch();
+    problemButtons->addWidget(m_publishAnyway);
+    problemButtons->addWidget(m_openCheckSite);
+    problemButtons->addWidget(m_goBack);
+    auto *problemLayout = new QVBoxLayout(m_problems);
+    problemLayout->setContentsMargins(0, 0, 0, 0);
+    problemLayout->addWidget(m_problemsText);
+    problemLayout->addWidget(m_problemList, 1);
+    problemLayout->addLayout(problemButtons);
+    m_problems->hide();
+
     // Every row's label is named too, for assistive tools and tests.
     auto *form = new QFormLayout;
     const auto row = [&](const QString &labelName, const QString &caption, auto *fieldOrRow) {
@@ -210,6 +284,7 @@ PublishWindow::PublishWindow(PageHost &host, const QString &siteFolder)
     layout->addWidget(site);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    layout->addWidget(m_problems, 1);
     layout->addWidget(m_progress);
     layout->addWidget(m_progressText);
     layout->addWidget(m_sentList, 1);
@@ -232,10 +307,17 @@ PublishWindow::PublishWindow(PageHost &host, const QString &siteFolder)
             m_keyFile->setText(file);
     });
     connect(m_publish, &QPushButton::clicked, this, &PublishWindow::publishClicked);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_publisher)
-            m_publisher->cancel();
+    connect(m_cancel, &QPushButton::clicked, this, &PublishWindow::cancelClicked);
+    connect(m_publishAnyway, &QPushButton::clicked, this, [this] {
+        m_problems->hide();
+        startPublish(QByteArray());
     });
+    connect(m_openCheckSite, &QPushButton::clicked, this, [this] {
+        leaveProblems(QStringLiteral("Nothing was sent. Check Site shows the problems, with a Fix where one is safe; "
+                                     "publish again once they are mended."));
+        SiteCheckWindow::open(m_host);
+    });
+    connect(m_goBack, &QPushButton::clicked, this, [this] { leaveProblems(QStringLiteral("Nothing was sent.")); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
     loadPlace();
@@ -375,7 +457,129 @@ void PublishWindow::publishClicked()
     }
     savePlace();
     keepPassword();
-    startPublish(QByteArray());
+    checkSite();
+}
+
+bool PublishWindow::holdsUpPublishing(const SiteCheck::Finding &finding)
+{
+    using SiteCheck::Kind;
+    switch (finding.kind) {
+    case Kind::DeadLink:
+    case Kind::WrongCase:
+    case Kind::NoSuchPlace:
+    case Kind::FileOutside:
+    case Kind::FileMissing:
+    case Kind::FileName:
+        return true;
+    case Kind::LargePicture:
+    case Kind::PageProblems:
+    // A page the check could not read is not sent either, and the publish
+    // names it.
+    case Kind::Unread:
+        return false;
+    }
+    return false;
+}
+
+// The site as it is on disk is what goes, so that is what is checked, not
+// the page's text in the editor.
+void PublishWindow::checkSite()
+{
+    m_checking = true;
+    const int run = ++m_checkRun;
+    m_problems->hide();
+    m_sentList->clear();
+    m_outcome->clear();
+    m_homeLink->hide();
+    m_progress->setValue(0);
+    m_progressText->setText(QStringLiteral("Checking the site before publishing…"));
+    setBusy(true);
+    auto result = std::make_shared<SiteCheck::Report>();
+    QThread *worker = QThread::create([folder = m_siteFolder, result] {
+        *result = SiteCheck::check(folder, SiteCheck::Options{readOwn, QString(), QByteArray()});
+    });
+    worker->setObjectName(QStringLiteral("publishSiteCheckWorker"));
+    // A cancelled check cannot be stopped inside: its thread runs to its end
+    // on its own and its findings are let go, even when the window is gone.
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, run, result] {
+        if (m_checking && run == m_checkRun) {
+            m_checking = false;
+            siteChecked(*result);
+        }
+        emit checkEnded();
+    });
+    worker->start();
+}
+
+void PublishWindow::siteChecked(const SiteCheck::Report &report)
+{
+    QList<SiteCheck::Finding> problems;
+    for (const SiteCheck::Finding &finding : report.findings)
+        if (holdsUpPublishing(finding))
+            problems << finding;
+    if (problems.isEmpty()) {
+        startPublish(QByteArray());
+        return;
+    }
+    showProblems(problems);
+}
+
+void PublishWindow::showProblems(const QList<SiteCheck::Finding> &problems)
+{
+    // Counted per kind, in the order the kinds are known in.
+    QMap<int, int> counts;
+    for (const SiteCheck::Finding &finding : problems)
+        ++counts[int(finding.kind)];
+    QStringList lines;
+    lines << (problems.size() == 1
+                  ? QStringLiteral("The check of the site found 1 problem that visitors would meet once it is on "
+                                   "the web:")
+                  : QStringLiteral("The check of the site found %1 problems that visitors would meet once it is on "
+                                   "the web:")
+                        .arg(problems.size()));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        lines << QStringLiteral("- ") + countOf(SiteCheck::Kind(it.key()), it.value());
+    lines << QStringLiteral("Nothing has been sent yet. Publish anyway, open Check Site to mend them, or go back.");
+    m_problemsText->setText(lines.join(QLatin1Char('\n')));
+    m_problemList->clear();
+    for (const SiteCheck::Finding &finding : problems) {
+        const QString where = finding.line > 0
+                                  ? QStringLiteral("%1, line %2").arg(finding.page).arg(finding.line)
+                                  : finding.page;
+        m_problemList->addItem(QStringLiteral("%1: %2").arg(where, finding.text));
+    }
+    m_progressText->clear();
+    // The place stays as it was checked for until the user answers.
+    m_publish->setEnabled(false);
+    m_kind->setEnabled(false);
+    m_cancel->setEnabled(true);
+    m_problems->show();
+    m_publishAnyway->setFocus();
+}
+
+void PublishWindow::leaveProblems(const QString &outcome)
+{
+    m_problems->hide();
+    setBusy(false);
+    m_outcome->setText(outcome);
+}
+
+void PublishWindow::cancelClicked()
+{
+    if (m_checking) {
+        m_checking = false;
+        setBusy(false);
+        m_progressText->clear();
+        m_outcome->setText(QStringLiteral("Publishing was cancelled while the site was checked: nothing was sent."));
+        return;
+    }
+    if (!m_problems->isHidden()) {
+        leaveProblems(QStringLiteral("Nothing was sent."));
+        return;
+    }
+    if (m_publisher)
+        m_publisher->cancel();
 }
 
 void PublishWindow::startPublish(const QByteArray &acceptedKey)
@@ -451,6 +655,8 @@ void PublishWindow::setBusy(bool busy)
 void PublishWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window ends the publish; the record keeps what was sent.
+    // A check under way is let go of.
+    m_checking = false;
     if (m_publisher)
         m_publisher->cancel();
     ToolWindow::closeEvent(event);

@@ -24,8 +24,9 @@ struct SiteFile
 QList<SiteFile> scanSite(const QString &folder);
 
 // The files of the site that the record does not hold as they are now: new
-// ones, changed ones, and those that cannot be read (which stop the publish
-// with a message when their turn comes). In the order of their paths.
+// ones, changed ones, and those that cannot be read (which are passed over
+// when their turn comes, and named when the publish ends). In the order of
+// their paths.
 QList<SiteFile> changedFiles(const QList<SiteFile> &site, const Record &record);
 
 } // namespace Publish

@@ -8,7 +8,10 @@
 #include "shell/files/usersettings.h"
 #include "shell/kit/menunames.h"
 #include "shell/kit/windowkit.h"
+#include "sitecheck/sitecheck.h"
+#include "sitecheck/sitecheckwindow.h"
 #include "tests/publish/servers.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testhost.h"
 
 #include <QAbstractButton>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -135,8 +139,8 @@ struct Sshd
     QString hostKey;   // the private key file; .pub beside it
     QString clientKey; // the user's key, opened by kPassphrase
 
-    // Empty when it runs, else why not.
-    QString start(int port = PublishTest::freePort())
+    // Empty when it runs, else why not. fileSizeLimit: see Server::start.
+    QString start(int port = PublishTest::freePort(), qint64 fileSizeLimit = 0)
     {
         if (::geteuid() != 0)
             return QStringLiteral("sshd logs users in only when run as root, and the tests do not run as root");
@@ -171,7 +175,7 @@ struct Sshd
         }
         if (!server.start(QStringLiteral("/usr/sbin/sshd"),
                           {"-D", "-e", "-f", dir.filePath(QStringLiteral("sshd_config")), "-p", QString::number(port)},
-                          port))
+                          port, fileSizeLimit))
             return QStringLiteral("sshd did not start: ") + QString::fromLocal8Bit(server.output());
         return QString();
     }
@@ -192,12 +196,13 @@ struct FtpServer
     QString root;
     QString certificate;
 
-    QString start(bool tls)
+    // The user's folder on the server is home, or the folder given.
+    QString start(bool tls, const QString &home = QString())
     {
         if (!QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable()
             || PublishTest::run(QStringLiteral("/usr/bin/python3"), {"-c", "import pyftpdlib"}).isNull())
             return QStringLiteral("pyftpdlib is not installed (python3-pyftpdlib)");
-        root = dir.filePath(QStringLiteral("home"));
+        root = home.isEmpty() ? dir.filePath(QStringLiteral("home")) : home;
         QDir().mkpath(root);
         certificate = dir.filePath(QStringLiteral("server.pem"));
         if (tls && PublishTest::run(QStringLiteral("openssl"),
@@ -320,6 +325,49 @@ class PublishSiteTest : public QObject
     }
 
     static QString outcome(QWidget *window) { return get<QLabel>(window, "lblOutcome")->text(); }
+
+    // Root reads every file whatever its mode, so a test of a file that
+    // cannot be read runs, when the tests run as root, again in a process
+    // of its own as the unprivileged user "nobody": the one test function
+    // with its data row, in a temporary folder of that user's, and passes
+    // when that run passes. Whether it did is in *ran; false when the test
+    // runs unprivileged already and goes on itself.
+    static void runUnprivileged(bool *ran)
+    {
+        *ran = false;
+        if (::geteuid() != 0)
+            return;
+        *ran = true;
+        constexpr uid_t kNobody = 65534;
+        const QString setpriv = QStringLiteral("/usr/bin/setpriv");
+        if (!QFileInfo(setpriv).isExecutable())
+            QSKIP("setpriv (util-linux) is not installed, and as root every file can be read");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), kNobody, kNobody), 0);
+        const QString program = QCoreApplication::applicationFilePath();
+        const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        if (PublishTest::run(setpriv, asNobody + QStringList{"test", "-x", program}).isNull())
+            QSKIP(qPrintable(QStringLiteral("%1 cannot be run by an unprivileged user here, and as root every file "
+                                            "can be read")
+                                 .arg(program)));
+        const QString test = QStringLiteral("%1:%2").arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                                          QString::fromLatin1(QTest::currentDataTag()));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(QString::fromLatin1(name), folder.path());
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(folder.path());
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv, asNobody + QStringList{program, test});
+        QVERIFY(child.waitForFinished(240000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : PublishSiteTest::" + test.toUtf8().replace(':', '(') + ')'),
+                 output.constData());
+    }
 
     QStringList allSiteFiles() const
     {
@@ -734,6 +782,313 @@ private slots:
         QCOMPARE(publish(window), Publisher::End::Done);
         QCOMPARE(sentList(window), (QStringList{"css/style.css", "images/cat.png", "index.html"}));
         checkRemoteCopy(m_remote, allSiteFiles());
+    }
+
+    // Before anything is sent the site is checked. Problems that visitors
+    // would meet are shown in words, counted per kind and each with its
+    // page and line, and nothing goes until the user answers: Publish
+    // Anyway sends the site; Open Check Site opens it instead; Go Back and
+    // Cancel return to the place. Only the first sends a file.
+    void problemsAreShownFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("publish anyway") << QStringLiteral("cmdPublishAnyway");
+        QTest::newRow("open check site") << QStringLiteral("cmdOpenCheckSite");
+        QTest::newRow("go back") << QStringLiteral("cmdGoBack");
+        QTest::newRow("cancel") << QStringLiteral("cmdCancel");
+    }
+    void problemsAreShownFirst()
+    {
+        QFETCH(QString, answer);
+        const QByteArray page = "<html><a href=\"about.html\">About</a>\n<a href=\"gone.html\">Gone</a>\n"
+                                "<p><a href=\"lost.html\">Lost</a> <img src=\"/nowhere/at/all/cat.jpg\" alt=\"Cat\"></p>"
+                                "</html>";
+        writeFile(m_site + QStringLiteral("/index.html"), page);
+        // The page is open in the editor, saved as it stands there.
+        m_host->source = QString::fromUtf8(page);
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Folder, 0, QString(), m_remote, QString(), QString());
+        auto *problems = get<QWidget>(window, "fraProblems");
+        QVERIFY(!problems->isVisible());
+        QTest::mouseClick(get<QPushButton>(window, "cmdPublish"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(problems->isVisible(), 60000);
+
+        // Nothing has gone yet.
+        QVERIFY(!window->publisher());
+        QVERIFY(!QFileInfo::exists(m_remote));
+        QCOMPARE(sentList(window), QStringList());
+        QVERIFY(!get<QPushButton>(window, "cmdPublish")->isEnabled());
+        QCOMPARE(get<QLabel>(window, "lblProblems")->text(),
+                 QStringLiteral("The check of the site found 3 problems that visitors would meet once it is on the web:\n"
+                                "- 2 links that lead nowhere\n"
+                                "- 1 file used by the pages that does not exist\n"
+                                "Nothing has been sent yet. Publish anyway, open Check Site to mend them, or go back."));
+        QStringList listed;
+        auto *list = get<QListWidget>(window, "lstProblems");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed[0], QStringLiteral("index.html, line 2: The link to \u201cgone.html\u201d leads nowhere: the site "
+                                           "has no file \u201cgone.html\u201d."));
+        QCOMPARE(listed[1], QStringLiteral("index.html, line 3: The link to \u201clost.html\u201d leads nowhere: the site "
+                                           "has no file \u201clost.html\u201d."));
+        QVERIFY2(listed[2].startsWith(QStringLiteral("index.html, line 3: The picture \u201c/nowhere/at/all/cat.jpg\u201d")),
+                 qPrintable(listed[2]));
+        // Page Check's advice on these bare pages is not among them.
+        QVERIFY(!listed.join(QLatin1Char('\n')).contains(QStringLiteral("Page Check")));
+
+        QTest::mouseClick(get<QPushButton>(window, qPrintable(answer)), Qt::LeftButton);
+        QVERIFY(!problems->isVisible());
+        if (answer == QLatin1String("cmdPublishAnyway")) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->publisher() && !window->publisher()->running(), 120000);
+            QCOMPARE(window->publisher()->end(), Publisher::End::Done);
+            QCOMPARE(sentList(window), allSiteFiles());
+            QCOMPARE(outcome(window), QStringLiteral("Published: 5 files were sent."));
+            checkRemoteCopy(m_remote, allSiteFiles());
+            return;
+        }
+        QVERIFY(get<QPushButton>(window, "cmdPublish")->isEnabled());
+        QVERIFY(!get<QPushButton>(window, "cmdCancel")->isEnabled());
+        QVERIFY(!window->publisher());
+        QVERIFY(!QFileInfo::exists(m_remote));
+        if (answer == QLatin1String("cmdOpenCheckSite")) {
+            QVERIFY2(outcome(window).startsWith(QStringLiteral("Nothing was sent. Check Site shows the problems")),
+                     qPrintable(outcome(window)));
+            auto *check = qobject_cast<SiteCheckWindow *>(WindowKit::Registry::instance().find(SiteCheckWindow::name));
+            QVERIFY(check);
+            QVERIFY(check->isVisible());
+            QCOMPARE(check->folder(), m_site);
+            QTRY_VERIFY_WITH_TIMEOUT(!check->isChecking(), 60000);
+            QCOMPARE(std::count_if(check->report().findings.begin(), check->report().findings.end(),
+                                   [](const SiteCheck::Finding &f) { return f.kind == SiteCheck::Kind::DeadLink; }),
+                     2);
+            check->close();
+        } else {
+            QCOMPARE(outcome(window), QStringLiteral("Nothing was sent."));
+        }
+    }
+
+    // A site without problems for its visitors is published straight on,
+    // without a question; Page Check's advice on a page does not hold it
+    // up. The check did run.
+    void cleanSiteGoesStraightOn_data()
+    {
+        QTest::addColumn<bool>("withAdvice");
+        QTest::newRow("nothing to say") << false;
+        QTest::newRow("page check advice only") << true;
+    }
+    void cleanSiteGoesStraightOn()
+    {
+        QFETCH(bool, withAdvice);
+        if (!withAdvice) {
+            const QByteArray head = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Home</title>"
+                                    "</head><body>\n";
+            writeFile(m_site + QStringLiteral("/index.html"),
+                      head + "<p><a href=\"about.html\">About me</a></p>\n</body></html>\n");
+            writeFile(m_site + QStringLiteral("/about.html"),
+                      head + "<p><a href=\"index.html\">Home</a></p>\n</body></html>\n");
+        }
+        const SiteCheck::Report report = SiteCheck::check(m_site, {[](const QString &path, QByteArray *bytes) {
+                                                                       QFile file(path);
+                                                                       if (!file.open(QIODevice::ReadOnly))
+                                                                           return false;
+                                                                       *bytes = file.readAll();
+                                                                       return true;
+                                                                   },
+                                                                   {},
+                                                                   {}});
+        QCOMPARE(report.findings.isEmpty(), !withAdvice);
+        for (const SiteCheck::Finding &finding : report.findings)
+            QCOMPARE(finding.kind, SiteCheck::Kind::PageProblems);
+
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Folder, 0, QString(), m_remote, QString(), QString());
+        QSignalSpy checks(window, &PublishWindow::checkEnded);
+        auto *problems = get<QWidget>(window, "fraProblems");
+        // Any showing of the question, however short, is seen.
+        int shown = 0;
+        struct ShowCounter : QObject
+        {
+            int *count;
+            explicit ShowCounter(int *c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show)
+                    ++*count;
+                return false;
+            }
+        } counter(&shown);
+        problems->installEventFilter(&counter);
+        QCOMPARE(publish(window), Publisher::End::Done);
+        problems->removeEventFilter(&counter);
+        QCOMPARE(checks.count(), 1);
+        QCOMPARE(shown, 0);
+        QCOMPARE(sentList(window), allSiteFiles());
+        checkRemoteCopy(m_remote, allSiteFiles());
+    }
+
+    // Cancel while the site is being checked ends the publish there:
+    // nothing is sent, also once the check's worker is done, and the next
+    // publish works as ever.
+    void cancelWhileChecking()
+    {
+        PublishWindow *window = openPublish();
+        fill(window, Place::Kind::Folder, 0, QString(), m_remote, QString(), QString());
+        QSignalSpy checks(window, &PublishWindow::checkEnded);
+        QTest::mouseClick(get<QPushButton>(window, "cmdPublish"), Qt::LeftButton);
+        // The check's end comes through the event loop, which has not run
+        // since the click: the check is under way.
+        QVERIFY(window->isChecking());
+        QVERIFY(get<QPushButton>(window, "cmdCancel")->isEnabled());
+        QCOMPARE(get<QLabel>(window, "lblProgress")->text(), QStringLiteral("Checking the site before publishing\u2026"));
+        QTest::mouseClick(get<QPushButton>(window, "cmdCancel"), Qt::LeftButton);
+        QVERIFY(!window->isChecking());
+        QCOMPARE(outcome(window), QStringLiteral("Publishing was cancelled while the site was checked: nothing was sent."));
+        QVERIFY(get<QPushButton>(window, "cmdPublish")->isEnabled());
+        QVERIFY(!get<QPushButton>(window, "cmdCancel")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(checks.count(), 1, 60000);
+        QVERIFY(!window->publisher());
+        QVERIFY(!get<QWidget>(window, "fraProblems")->isVisible());
+        QVERIFY(!QFileInfo::exists(m_remote));
+
+        QCOMPARE(publish(window), Publisher::End::Done);
+        QCOMPARE(checks.count(), 2);
+        QCOMPARE(sentList(window), allSiteFiles());
+    }
+
+    // The place cannot take a file: its disk is full (a small disk of the
+    // test's own), or the server may write no file past a size. The
+    // message names the file in words, the files before it are sent and
+    // recorded, that file is not; once there is room, the next publish
+    // sends it and the rest.
+    void fullDiskOnThePlace_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("sizeLimit"); // else a full small disk
+        QTest::newRow("folder, full disk") << int(Place::Kind::Folder) << false;
+        QTest::newRow("sftp, full disk") << int(Place::Kind::Sftp) << false;
+        QTest::newRow("sftp, file size limit") << int(Place::Kind::Sftp) << true;
+        QTest::newRow("ftp, full disk") << int(Place::Kind::Ftp) << false;
+    }
+    void fullDiskOnThePlace()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, sizeLimit);
+        const auto placeKind = Place::Kind(kind);
+        TestSupport::SmallDisk disk;
+        QString remote = m_remote;
+        if (!sizeLimit) {
+            SKIP_UNLESS_MOUNTED(disk);
+            remote = disk.file(QStringLiteral("www"));
+        }
+        // Room for the three small files, a page of the disk each, and not
+        // for the picture.
+        const qint64 room = 4 * 4096;
+        const qint64 limit = 16 * 1024;
+        Sshd sshd;
+        FtpServer ftp;
+        int port = 0;
+        QString user = QStringLiteral("root");
+        QString folder = remote;
+        if (placeKind == Place::Kind::Sftp) {
+            if (const QString why = sshd.start(PublishTest::freePort(), sizeLimit ? limit : 0); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            port = sshd.server.port();
+            writeFile(knownHosts(), "[127.0.0.1]:" + QByteArray::number(port) + ' ' + sshd.hostKeyLine() + '\n');
+        } else if (placeKind == Place::Kind::Ftp) {
+            if (const QString why = ftp.start(false, disk.path()); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            port = ftp.server.port();
+            user = QStringLiteral("ann");
+            folder = QStringLiteral("www");
+        }
+        if (!sizeLimit)
+            QVERIFY(disk.fill(room) >= 0);
+
+        PublishWindow *window = openPublish();
+        fill(window, placeKind, port, user, folder, placeKind == Place::Kind::Sftp ? sshd.clientKey : QString(),
+             placeKind == Place::Kind::Sftp ? kPassphrase : kPassword);
+        const Publisher::End end = publish(window);
+        QVERIFY2(end == Publisher::End::RemoteFull, qPrintable(outcome(window)));
+        const QStringList before{".htaccess", "about.html", "css/style.css"};
+        QCOMPARE(sentList(window), before);
+        QVERIFY2(outcome(window).contains(QStringLiteral("images/cat.png could not be")), qPrintable(outcome(window)));
+        QVERIFY2(outcome(window).contains(QStringLiteral("full")), qPrintable(outcome(window)));
+        QVERIFY2(outcome(window).endsWith(QStringLiteral("The files sent before are recorded: the next publish goes on "
+                                                         "from there.")),
+                 qPrintable(outcome(window)));
+        Publish::Record record;
+        QVERIFY(record.load(window->publisher()->recordFile()));
+        QCOMPARE(QStringList(record.files.keys()).size(), 3);
+        for (const QString &file : before)
+            QVERIFY2(record.files.contains(file), qPrintable(file));
+        QVERIFY(!record.files.contains(QStringLiteral("images/cat.png")));
+        checkRemoteCopy(remote, before);
+
+        // Room again: the picture goes, and what came after it.
+        if (sizeLimit) {
+            sshd.server.kill();
+            QCOMPARE(sshd.start(port), QString());
+        } else {
+            QVERIFY(QFile::remove(disk.file(QStringLiteral(".filler"))));
+        }
+        QVERIFY2(publish(window) == Publisher::End::Done, qPrintable(outcome(window)));
+        QCOMPARE(sentList(window), (QStringList{"images/cat.png", "index.html"}));
+        checkRemoteCopy(remote, allSiteFiles());
+    }
+
+    // A file of the site that cannot be read: the publish names it in
+    // words, sends the others and does not record it; once it can be read,
+    // the next publish sends it.
+    void unreadableFileIsNamed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("folder") << int(Place::Kind::Folder);
+        QTest::newRow("ftp") << int(Place::Kind::Ftp);
+    }
+    void unreadableFileIsNamed()
+    {
+        bool ran = false;
+        runUnprivileged(&ran);
+        if (ran)
+            return;
+        QFETCH(int, kind);
+        const auto placeKind = Place::Kind(kind);
+        FtpServer ftp;
+        QString remote = m_remote;
+        QString folder = m_remote;
+        int port = 0;
+        if (placeKind == Place::Kind::Ftp) {
+            if (const QString why = ftp.start(false); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            port = ftp.server.port();
+            folder = QStringLiteral("www");
+            remote = ftp.root + QStringLiteral("/www");
+        }
+        const QString picture = m_site + QStringLiteral("/images/cat.png");
+        QVERIFY(QFile::setPermissions(picture, QFile::Permissions()));
+        QFile reader(picture);
+        QVERIFY2(!reader.open(QIODevice::ReadOnly), "the test's user can read a file of mode 000");
+
+        PublishWindow *window = openPublish();
+        fill(window, placeKind, port, QStringLiteral("ann"), folder, QString(), kPassword);
+        QCOMPARE(publish(window), Publisher::End::Unreadable);
+        const QStringList others{".htaccess", "about.html", "css/style.css", "index.html"};
+        QCOMPARE(sentList(window), others);
+        QCOMPARE(outcome(window), QStringLiteral("Could not read the file %1, so it was not sent. The other 4 files "
+                                                 "that had changed were sent. The next publish tries it again.")
+                                      .arg(QDir::toNativeSeparators(picture)));
+        checkRemoteCopy(remote, others);
+        QVERIFY(!QFileInfo::exists(remote + QStringLiteral("/images/cat.png")));
+        Publish::Record record;
+        QVERIFY(record.load(window->publisher()->recordFile()));
+        QCOMPARE(QStringList(record.files.keys()).size(), 4);
+        QVERIFY(!record.files.contains(QStringLiteral("images/cat.png")));
+
+        QVERIFY(QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(publish(window), Publisher::End::Done);
+        QCOMPARE(sentList(window), QStringList{QStringLiteral("images/cat.png")});
+        checkRemoteCopy(remote, allSiteFiles());
     }
 };
 

@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -110,10 +111,21 @@ class Server
 {
 public:
     ~Server() { stop(); }
-    bool start(const QString &program, const QStringList &arguments, int port)
+    // fileSizeLimit > 0: no file the server writes may grow past that many
+    // bytes, as on a disk that is full; a write past it fails (EFBIG), for
+    // the signal that would end the server instead is ignored, and stays so
+    // in the programs it starts.
+    bool start(const QString &program, const QStringList &arguments, int port, qint64 fileSizeLimit = 0)
     {
         m_port = port;
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setChildProcessModifier([fileSizeLimit] {
+            if (fileSizeLimit <= 0)
+                return;
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(20000))
             return false;
