@@ -11,6 +11,7 @@
 #include "shell/window/statusnotices.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QWebChannel>
@@ -338,6 +339,9 @@ PreviewEdit::PreviewEdit(SourceEditor *editor, Preview *preview, LivePreview *li
     connect(preview, &Preview::refreshed, this, [this] { m_inStep = true; });
     connect(preview, &QWebEngineView::loadStarted, this, [this] { m_inStep = true; });
     connect(editor, &SourceEditor::contentChanged, this, &PreviewEdit::textChanged);
+    m_editorWait.setSingleShot(true);
+    m_editorWait.setInterval(kEditorWaitMs);
+    connect(&m_editorWait, &QTimer::timeout, this, &PreviewEdit::releaseEditorPicture);
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char *, int) {
         if (type & (QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO))
             m_history = true;
@@ -434,10 +438,45 @@ void PreviewEdit::write(qsizetype from, qsizetype length, const QByteArray &byte
     m_writing = true;
     if (m_livePreview)
         m_livePreview->setShownAlready(true);
+    holdEditorPicture();
     m_editor->replaceBytesTyped(from, length, bytes);
     if (m_livePreview)
         m_livePreview->setShownAlready(false);
     m_writing = false;
+}
+
+// The window is drawn anew, as a whole, for every change of its picture:
+// with the browser engine in it, that takes a good part of a frame where
+// the screen is drawn without a graphics card. Drawn for the editor first,
+// it would hold back the preview's picture of the key, which the user
+// looks at; so the editor waits for it, and both are drawn one after the
+// other.
+void PreviewEdit::holdEditorPicture()
+{
+    QWidget *frame = m_preview->focusProxy();
+    QWidget *picture = m_editor->viewport();
+    if (!frame || !frame->isVisible() || (!m_editorWait.isActive() && !picture->updatesEnabled()))
+        return;
+    frame->installEventFilter(this);
+    picture->setUpdatesEnabled(false);
+    m_editorWait.start();
+}
+
+void PreviewEdit::releaseEditorPicture()
+{
+    m_editorWait.stop();
+    if (QWidget *frame = m_preview->focusProxy())
+        frame->removeEventFilter(this);
+    m_editor->viewport()->setUpdatesEnabled(true);
+}
+
+bool PreviewEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The preview's new picture is on its way to the screen with this
+    // paint; the editor's follows it.
+    if (event->type() == QEvent::Paint && m_editorWait.isActive() && watched == m_preview->focusProxy())
+        QTimer::singleShot(0, this, &PreviewEdit::releaseEditorPicture);
+    return QObject::eventFilter(watched, event);
 }
 
 void PreviewEdit::edit(const QVariantList &path, int index, const QString &before, const QString &after)

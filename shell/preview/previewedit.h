@@ -3,6 +3,7 @@
 #include "html/sourcemap.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QVariantList>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -123,6 +124,10 @@ public:
     // The refusal a word of the editing script stands for.
     static Refusal refusalOf(const QString &word);
 
+    // How long at most the editor waits to show a change typed in the
+    // preview until the preview has drawn it.
+    static constexpr int kEditorWaitMs = 100;
+
 signals:
     void enabledChanged(bool on);
     // The paragraph or heading the caret is in, by its tag name ("p", "h1"
@@ -160,6 +165,11 @@ private:
     void refuse(Refusal why, bool putBack);
     void setUpPage(QWebEnginePage *page);
     void textChanged();
+    // The editor's picture of the text is drawn anew once the preview has
+    // drawn its own (or after kEditorWaitMs).
+    void holdEditorPicture();
+    void releaseEditorPicture();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     SourceEditor *m_editor;
     Preview *m_preview;
@@ -173,6 +183,8 @@ private:
     bool m_writing = false;
     // An undo or redo changed the text.
     bool m_history = false;
+    // Runs while the editor's picture waits for the preview's.
+    QTimer m_editorWait;
     // The map of the editor's text, made at the first edit after a change.
     std::optional<SourceMap> m_map;
 };
