@@ -81,8 +81,35 @@ constexpr char kEditingScript[] = R"JS((function () {
       moved = next;
     }
     block.parentNode.insertBefore(copy, block.nextSibling);
-    sel.setBaseAndExtent(copy.firstChild, 0, copy.firstChild, 0);
+    holdLine(block);
+    if (holdLine(copy))
+      sel.setBaseAndExtent(copy, 0, copy, 0);
+    else
+      sel.setBaseAndExtent(copy.firstChild, 0, copy.firstChild, 0);
     state.bridge.split(path, index, before, at);
+  }
+  // A block left empty has no line the caret could stand on: a line break
+  // holds one, in the page only, until text is typed there. True when it
+  // was put in.
+  function holdLine(el) {
+    if (el.textContent.length || el.firstElementChild)
+      return false;
+    while (el.firstChild)
+      el.removeChild(el.firstChild);
+    var br = document.createElement('br');
+    br.setAttribute('data-tagsmith-empty', '');
+    el.appendChild(br);
+    return true;
+  }
+  // The block held empty that the caret is in, if any.
+  function heldEmpty(range) {
+    var el = range.startContainer;
+    if (el.nodeType === 3)
+      el = el.data.length ? null : el.parentElement;
+    if (el && el.nodeType === 1 && el.hasAttribute('data-tagsmith-empty'))
+      el = el.parentElement;
+    var br = el && el.lastChild;
+    return br && br.nodeType === 1 && br.hasAttribute('data-tagsmith-empty') && !el.textContent.length ? el : null;
   }
   // Backspace at the start of a paragraph, heading or list item joins it
   // to the one of its kind just before it, when only blanks lie between.
@@ -153,6 +180,19 @@ constexpr char kEditingScript[] = R"JS((function () {
     }
     var range = sel.getRangeAt(0);
     var node = range.startContainer;
+    // Text typed into a block held empty is its first text.
+    var held = insert && range.collapsed ? heldEmpty(range) : null;
+    if (held) {
+      var heldPath = pathOf(held);
+      if (!heldPath)
+        return bridge.refuse('script');
+      while (held.firstChild)
+        held.removeChild(held.firstChild);
+      var first = document.createTextNode(insert);
+      held.appendChild(first);
+      sel.setBaseAndExtent(first, insert.length, first, insert.length);
+      return bridge.fill(heldPath, insert);
+    }
     var refuse = function (why) {
       sel.removeAllRanges();
       sel.addRange(kept);
@@ -293,6 +333,11 @@ void PreviewEditBridge::split(const QVariantList &path, int index, const QString
 void PreviewEditBridge::join(const QVariantList &path, const QString &first)
 {
     m_edit->join(path, first);
+}
+
+void PreviewEditBridge::fill(const QVariantList &path, const QString &text)
+{
+    m_edit->fill(path, text);
 }
 
 void PreviewEditBridge::refuse(const QString &why)
@@ -761,6 +806,32 @@ QString PreviewEdit::linkQuestion()
 QString PreviewEdit::linkTitle()
 {
     return QStringLiteral("Link Creator");
+}
+
+void PreviewEdit::fill(const QVariantList &path, const QString &text)
+{
+    if (!m_enabled)
+        return;
+    if (!m_preview->showsPreviewCopy())
+        return refuse(Refusal::OtherPage, false);
+    if (!m_inStep)
+        return refuse(Refusal::Behind, true);
+    SourceMap::Path steps;
+    if (!SourceMap::pathFromScript(path, &steps) || steps.isEmpty())
+        return refuse(Refusal::MadeByScript, true);
+    const QByteArrayView source(m_editor->sourceData(), m_editor->sourceSize());
+    if (!m_map)
+        m_map.emplace(source);
+    const SourceMap::Range tag = m_map->ownStartTagOf(steps);
+    if (!tag.isValid() || m_map->textAt(steps, 0))
+        return refuse(Refusal::NoText, true);
+    // Nothing stands between its start tag and its end (its end tag, or
+    // the next tag that closes it): the text goes right after the start tag.
+    const QByteArrayView rest = source.sliced(tag.end, m_map->ownSpanOf(steps).end - tag.end);
+    const QByteArray endTag = "</" + steps.last().name.toUtf8() + '>';
+    if (!rest.isEmpty() && rest.toByteArray().toLower() != endTag)
+        return refuse(Refusal::NoText, true);
+    write(tag.end, 0, SourceMap::writeText(text));
 }
 
 void PreviewEdit::refuse(Refusal why, bool putBack)

@@ -40,6 +40,9 @@ public:
     // Backspace at the start of the element at the path, whose first text
     // is `first`: it was joined to the element of its kind before it.
     Q_INVOKABLE void join(const QVariantList &path, const QString &first);
+    // Text typed into the element at the path, which was empty (a block
+    // just made with Enter): it is now its one text.
+    Q_INVOKABLE void fill(const QVariantList &path, const QString &text);
     // The user tried a change the script does not make; why is one of the
     // words of PreviewEdit::refusalOf().
     Q_INVOKABLE void refuse(const QString &why);
@@ -156,6 +159,7 @@ private:
     void edit(const QVariantList &path, int index, const QString &before, const QString &after);
     void split(const QVariantList &path, int index, const QString &before, int offset);
     void join(const QVariantList &path, const QString &first);
+    void fill(const QVariantList &path, const QString &text);
     // The text at the path and index when it may be changed and is `before`
     // in the source; refuses (and puts the preview back) otherwise.
     std::optional<SourceMap::Text> changeableText(const QVariantList &path, int index, const QString &before,

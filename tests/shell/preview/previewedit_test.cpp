@@ -444,6 +444,50 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
     }
 
+    // Enter at the very end of a paragraph, heading or list item: the new,
+    // empty one takes the caret, and what is typed next goes into it.
+    void enterAtTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("split");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::newRow("paragraph") << QByteArray("<p>one</p>\r\n<p>two</p>") << "one"
+                                   << QByteArray("<p>one</p><p></p>\r\n<p>two</p>")
+                                   << QByteArray("<p>one</p><p>x</p>\r\n<p>two</p>");
+        QTest::newRow("heading with attributes") << QByteArray("<h2 id=a>T</h2>") << "T"
+                                                 << QByteArray("<h2 id=a>T</h2><h2 id=a></h2>")
+                                                 << QByteArray("<h2 id=a>T</h2><h2 id=a>x</h2>");
+        QTest::newRow("list item without its end tag")
+            << QByteArray("<ul><li>one<li>two</ul>") << "one" << QByteArray("<ul><li>one</li><li><li>two</ul>")
+            << QByteArray("<ul><li>one</li><li>x<li>two</ul>");
+    }
+
+    void enterAtTheEnd()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, split);
+        QFETCH(QByteArray, typed);
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        const int i = textIndex(text);
+        QVERIFY(i >= 0);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
+        QVERIFY(typeInto(i, int(text.size()), int(text.size()), Qt::Key_Return));
+        QCOMPARE(m_editor->sourceBytes(), split);
+        // The next key, where the caret is now.
+        m_window->statusBar()->clearMessage();
+        QTest::keyClick(keys(), Qt::Key_X);
+        QVERIFY2(waitFor([&] { return m_editor->sourceBytes() != split; }, 20000), qPrintable(statusText()));
+        QCOMPARE(m_editor->sourceBytes(), typed);
+        QVERIFY(loads.isEmpty());
+        const QString shown = evaluate(QStringLiteral("document.body.innerHTML")).toString();
+        QVERIFY(show(typed));
+        QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
+    }
+
     // Backspace at the start of a paragraph, heading or list item joins it
     // to the one of its kind before it.
     void backspaceJoins_data()
