@@ -3,7 +3,8 @@
 // folder in the same run; a keystroke with Page Check on against the same
 // keystroke with it off; one with tag completion and spelling as you type
 // attached against one without them; one with "Update Preview As You
-// Type" off and on, a preview beside the editor; and a key at the end of the
+// Type" off and on, a preview beside the editor; one with "Edit Text In The
+// Preview" off and on, likewise; and a key at the end of the
 // page with every default on (long lines wrapped, Page Check, completion and
 // spelling) against the same key with every addition off.
 #include "benchkit.h"
@@ -12,6 +13,7 @@
 #include "shell/preview/livepreview.h"
 #include "shell/window/pagechecker.h"
 #include "shell/preview/preview.h"
+#include "shell/preview/previewedit.h"
 #include "shell/preview/previewplace.h"
 #include "shell/editor/sourceview.h"
 #include "shell/editor/spellingmarks.h"
@@ -54,6 +56,8 @@ void setComforts(bool on)
 
 Preview *g_preview = nullptr;
 LivePreview *g_live = nullptr;
+PreviewEdit *g_previewEdit = nullptr;
+StatusNotices *g_notices = nullptr;
 
 // A page of ordinary HTML lines of about the given size.
 QByteArray generatedPage(qsizetype bytes)
@@ -204,7 +208,7 @@ bool waitForLoad(bool begun, int timeoutMs)
 // live preview: 0 off; 1 on, the keys typed in one burst (the update waits
 // for a pause); 2 on, each key typed just as an update begins, while the
 // preview loads the page.
-void BM_TypedKeyLivePreview(benchmark::State &state)
+void makePreview()
 {
     if (!g_preview) {
         g_preview = new Preview;
@@ -212,6 +216,11 @@ void BM_TypedKeyLivePreview(benchmark::State &state)
         g_preview->show();
         g_live = new LivePreview(g_editor, g_preview);
     }
+}
+
+void BM_TypedKeyLivePreview(benchmark::State &state)
+{
+    makePreview();
     const int mode = int(state.range(1));
     g_live->setEnabled(false);
     loadPage(state.range(0));
@@ -247,6 +256,34 @@ void BM_TypedKeyLivePreview(benchmark::State &state)
     }
     g_live->setEnabled(false);
     waitForLoad(false, 2000);
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// A key typed in the editor with the preview beside it showing the page,
+// and "Edit Text In The Preview" off (0) or on (1).
+void BM_TypedKeyPreviewEdit(benchmark::State &state)
+{
+    makePreview();
+    if (!g_previewEdit)
+        g_previewEdit = new PreviewEdit(g_editor, g_preview, g_live, g_notices);
+    g_live->setEnabled(false);
+    g_previewEdit->setEnabled(false);
+    loadPage(state.range(0));
+    g_preview->RefreshPreview();
+    if (!waitForLoad(false, 30000)) {
+        state.SkipWithError("the preview did not load the page");
+        return;
+    }
+    while (g_preview->place()->isHolding())
+        waitForLoad(false, 10);
+    g_previewEdit->setEnabled(state.range(1) != 0);
+    waitForLoad(false, 300);
+    g_editor->setFocus();
+    for (auto _ : state) {
+        BenchKit::typeKey(g_editor);
+        QCoreApplication::processEvents();
+    }
+    g_previewEdit->setEnabled(false);
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -364,6 +401,12 @@ BENCHMARK(BM_TypedKeyLivePreview)
     ->ArgsProduct({{k50KB, k1MB}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Arguments: the page's size, and whether editing in the preview is on.
+BENCHMARK(BM_TypedKeyPreviewEdit)
+    ->ArgNames({"bytes", "previewedit"})
+    ->ArgsProduct({{k50KB, k1MB}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_TypedKeyLivePreview)
     ->ArgsProduct({{k50KB, k1MB}, {2}})
     ->Iterations(30)
@@ -384,10 +427,12 @@ int main(int argc, char **argv)
     QMainWindow host;
     host.setStatusBar(new QStatusBar(&host));
     StatusNotices notices(host.statusBar());
+    g_notices = &notices;
     PageChecker checker(&host, g_editor, &notices);
     g_checker = &checker;
 
     const int ran = BenchKit::runBenchmarks(argc, argv);
+    delete g_previewEdit;
     delete g_preview;
     return ran;
 }

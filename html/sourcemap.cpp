@@ -959,6 +959,14 @@ SourceMap::Range SourceMap::ownStartTagOf(const Path &path) const
     return element < 0 ? Range() : m_elements[size_t(element)].startTag;
 }
 
+SourceMap::Range SourceMap::ownSpanOf(const Path &path) const
+{
+    const int element = elementOf(path);
+    if (element < 0 || !m_elements[size_t(element)].startTag.isValid())
+        return Range();
+    return m_elements[size_t(element)].span;
+}
+
 std::optional<SourceMap::Text> SourceMap::textAt(const Path &path, int index) const
 {
     const int element = elementOf(path);

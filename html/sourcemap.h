@@ -130,6 +130,9 @@ public:
     // The start tag of the element the path leads to, every step agreeing;
     // invalid when there is none or the parser made the element.
     Range ownStartTagOf(const Path &path) const;
+    // The bytes of that element from its start tag through its end tag, or
+    // to where the parser closed it; invalid as ownStartTagOf() is.
+    Range ownSpanOf(const Path &path) const;
 
     // One piece of a text as written in the source: the bytes `source` stand
     // for the UTF-16 units [from, to) of the text. A piece is a character, a

@@ -12,7 +12,7 @@ QString inParagraph(Paragraph paragraph, const QString &content)
 
 QString anchor(const QString &target, const QString &content)
 {
-    return QStringLiteral("<a href = '") + target + QStringLiteral("'>") + content + QStringLiteral("</a>");
+    return anchorStart(target) + content + anchorEnd();
 }
 
 QString picture(const QString &location, const QString &width, const QString &height)
@@ -26,6 +26,16 @@ QString mailto(const QString &address)
     return QStringLiteral("mailto:") + address;
 }
 } // namespace
+
+QString anchorStart(const QString &target)
+{
+    return QStringLiteral("<a href = '") + target + QStringLiteral("'>");
+}
+
+QString anchorEnd()
+{
+    return QStringLiteral("</a>");
+}
 
 QString hyperlink(Paragraph paragraph, const QString &target, const QString &name)
 {

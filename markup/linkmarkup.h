@@ -19,6 +19,11 @@ using Paragraph = std::optional<Alignment>;
 // wizard's "Link Adder".
 QString hyperlink(Paragraph paragraph, const QString &target, const QString &name);
 
+// The anchor's start tag, "<a href = '" + target + "'>", and its end tag:
+// the anchor of "Link Creator" put around text already in the page.
+QString anchorStart(const QString &target);
+QString anchorEnd();
+
 // The same anchor to "mailto:" + address: "E-mail Link Creator".
 QString emailLink(Paragraph paragraph, const QString &address, const QString &name);
 

@@ -15,9 +15,9 @@ Block generate(const Options &o, bool previousOpen)
     if (o.underline)
         write(QStringLiteral("<u>"));
     if (o.bold)
-        write(QStringLiteral("<strong>"));
+        write(QStringLiteral("<%1>").arg(QLatin1String(kBoldTag)));
     if (o.italic)
-        write(QStringLiteral("<em>"));
+        write(QStringLiteral("<%1>").arg(QLatin1String(kItalicTag)));
     if (heading)
         write(QLatin1Char('<') + o.size + QLatin1Char('>'));
 
@@ -36,9 +36,9 @@ Block generate(const Options &o, bool previousOpen)
     if (heading)
         write(QStringLiteral("</") + o.size + QLatin1Char('>'));
     if (o.italic)
-        write(QStringLiteral("</em>"));
+        write(QStringLiteral("</%1>").arg(QLatin1String(kItalicTag)));
     if (o.bold)
-        write(QStringLiteral("</strong>"));
+        write(QStringLiteral("</%1>").arg(QLatin1String(kBoldTag)));
     if (o.underline)
         write(QStringLiteral("</u>"));
 

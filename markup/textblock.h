@@ -13,6 +13,11 @@
 // emphasis tags are closed.
 namespace TextBlock {
 
+// The elements that make the block's text bold and italic; text made bold
+// or italic elsewhere in the program gets the same.
+inline constexpr char kBoldTag[] = "strong";
+inline constexpr char kItalicTag[] = "em";
+
 // What the user chose, read from the window at the moment of the click.
 struct Options
 {

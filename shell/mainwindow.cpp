@@ -7,6 +7,7 @@
 #include "shell/window/lastrunrescue.h"
 #include "shell/preview/livepreview.h"
 #include "shell/preview/previewedit.h"
+#include "shell/preview/formatbar.h"
 #include "shell/kit/menunames.h"
 #include "shell/window/pagechecker.h"
 #include "shell/preview/preview.h"
@@ -70,6 +71,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_codeLink = new CodeLink(m_editor, m_preview);
     m_previewEdit = new PreviewEdit(m_editor, m_preview, m_livePreview, m_notices);
     m_previewEdit->setEnabled(CommandMap::isOn(QLatin1String(MenuName::mnupreviewedit)));
+    // Over the preview, in the room the layout gives it only while shown.
+    auto *previewColumn = static_cast<QVBoxLayout *>(centralWidget()->layout());
+    previewColumn->insertWidget(previewColumn->indexOf(m_previewFrame),
+                                new PreviewFormatBar(m_previewEdit, m_preview, centralWidget()));
 
     connect(m_copies, &SourceCopies::stateFileWritten, m_notices, &StatusNotices::noteStateFile);
     if (const QString moved = ProgramFolder::relocationNotice(); !moved.isEmpty())

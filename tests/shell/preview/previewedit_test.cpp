@@ -11,7 +11,10 @@
 #include "tests/support/mappedpages.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QToolButton>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -66,6 +69,17 @@ const char kSelect[] = R"JS((function (t, from, to) {
 })(window.__texts[%1], %2, %3))JS";
 
 const char kTextOf[] = "window.__texts[%1].data";
+
+// Selects from an offset in text node i to one in text node j.
+const char kSelectAcross[] = R"JS((function (a, from, b, to) {
+  a.parentElement.scrollIntoView({block: 'center'});
+  var sel = getSelection();
+  sel.setBaseAndExtent(a, from, b, to);
+  return sel.anchorNode === a && sel.anchorOffset === from && sel.focusNode === b && sel.focusOffset === to;
+})(window.__texts[%1], %2, window.__texts[%3], %4))JS";
+
+// The page's body once it is loaded; null while it is not.
+const char kLoadedBody[] = "document.readyState === 'complete' && document.body ? document.body.innerHTML : null";
 
 SourceMap::Path pathOf(const QVariant &value)
 {
@@ -157,6 +171,49 @@ class PreviewEditTest : public MappedPageCase
         const QByteArray before = m_editor->sourceBytes();
         QTest::keyClick(keys(), key, Qt::NoModifier);
         return waitFor([&] { return m_editor->sourceBytes() != before; }, 20000);
+    }
+
+    // Selects in the preview from `fromText` at `from` to `toText` at `to`
+    // (texts named by what they read).
+    bool selectTexts(const QString &fromText, int from, const QString &toText, int to)
+    {
+        const int i = textIndex(fromText);
+        const int j = textIndex(toText);
+        if (i < 0 || j < 0)
+            return false;
+        return evaluate(QString::fromLatin1(kSelectAcross).arg(i).arg(from).arg(j).arg(to)).toBool();
+    }
+
+    // Clicks the format bar's control for the action: a button ("bold",
+    // "italic", "link"), or a kind ("p", "h1" ...) chosen from the list.
+    void clickFormat(const QString &action)
+    {
+        const QHash<QString, QString> buttons{{QStringLiteral("bold"), QStringLiteral("cmdFormatBold")},
+                                              {QStringLiteral("italic"), QStringLiteral("cmdFormatItalic")},
+                                              {QStringLiteral("link"), QStringLiteral("cmdFormatLink")}};
+        if (buttons.contains(action)) {
+            auto *button = m_window->findChild<QToolButton *>(buttons[action]);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        auto *kind = m_window->findChild<QComboBox *>(QStringLiteral("cboBlockKind"));
+        QVERIFY(kind && kind->isVisible());
+        const int row = kind->findData(action);
+        QVERIFY(row >= 0);
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QAbstractItemView *list = kind->view();
+        QVERIFY(waitFor([&] { return list->isVisible(); }, 10000));
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        QVERIFY(!item.isEmpty());
+        // The list takes no click for a moment after it opens (a double
+        // click's time), lest the click that opened it choose: the item is
+        // clicked until the list has taken it.
+        QVERIFY(waitFor([&] {
+            if (list->isVisible())
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            return !list->isVisible();
+        }, 10000));
     }
 
     QByteArray pageOfRow(QByteArray page)
@@ -387,6 +444,50 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
     }
 
+    // Enter at the very end of a paragraph, heading or list item: the new,
+    // empty one takes the caret, and what is typed next goes into it.
+    void enterAtTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("split");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::newRow("paragraph") << QByteArray("<p>one</p>\r\n<p>two</p>") << "one"
+                                   << QByteArray("<p>one</p><p></p>\r\n<p>two</p>")
+                                   << QByteArray("<p>one</p><p>x</p>\r\n<p>two</p>");
+        QTest::newRow("heading with attributes") << QByteArray("<h2 id=a>T</h2>") << "T"
+                                                 << QByteArray("<h2 id=a>T</h2><h2 id=a></h2>")
+                                                 << QByteArray("<h2 id=a>T</h2><h2 id=a>x</h2>");
+        QTest::newRow("list item without its end tag")
+            << QByteArray("<ul><li>one<li>two</ul>") << "one" << QByteArray("<ul><li>one</li><li><li>two</ul>")
+            << QByteArray("<ul><li>one</li><li>x<li>two</ul>");
+    }
+
+    void enterAtTheEnd()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, split);
+        QFETCH(QByteArray, typed);
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        const int i = textIndex(text);
+        QVERIFY(i >= 0);
+        QSignalSpy loads(m_preview, &QWebEngineView::loadStarted);
+        QVERIFY(typeInto(i, int(text.size()), int(text.size()), Qt::Key_Return));
+        QCOMPARE(m_editor->sourceBytes(), split);
+        // The next key, where the caret is now.
+        m_window->statusBar()->clearMessage();
+        QTest::keyClick(keys(), Qt::Key_X);
+        QVERIFY2(waitFor([&] { return m_editor->sourceBytes() != split; }, 20000), qPrintable(statusText()));
+        QCOMPARE(m_editor->sourceBytes(), typed);
+        QVERIFY(loads.isEmpty());
+        const QString shown = evaluate(QStringLiteral("document.body.innerHTML")).toString();
+        QVERIFY(show(typed));
+        QCOMPARE(evaluate(QStringLiteral("document.body.innerHTML")).toString().trimmed(), shown.trimmed());
+    }
+
     // Backspace at the start of a paragraph, heading or list item joins it
     // to the one of its kind before it.
     void backspaceJoins_data()
@@ -488,6 +589,184 @@ private slots:
         QVERIFY(waitFor([&] { return statusText() == notice; }, 20000));
         QCOMPARE(m_editor->sourceBytes(), page);
         QCOMPARE(evaluate(QStringLiteral("document.body.textContent")).toString().trimmed(), QStringLiteral("onetwo"));
+    }
+
+    // The format bar is there only while text is edited in the preview,
+    // and shows the kind of the paragraph or heading the caret is in.
+    void formatBarWhileEditing()
+    {
+        auto *bar = m_window->findChild<QWidget *>(QStringLiteral("fraFormatBar"));
+        QVERIFY(bar);
+        for (const char *name : {"cmdFormatBold", "cmdFormatItalic", "cmdFormatLink", "cboBlockKind"})
+            QVERIFY2(bar->findChild<QWidget *>(QLatin1String(name)), name);
+        QCOMPARE(bar->findChild<QToolButton *>(QStringLiteral("cmdFormatLink"))->text(), QStringLiteral("Link\u2026"));
+        QVERIFY(!bar->isVisible());
+        const int previewHeight = m_preview->height();
+        showEditable("<h2>Title</h2><p>Text</p><div>plain</div>");
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(bar->isVisible());
+        auto *kind = bar->findChild<QComboBox *>(QStringLiteral("cboBlockKind"));
+        QStringList captions;
+        for (int i = 0; i < kind->count(); ++i)
+            captions << kind->itemText(i);
+        QCOMPARE(captions, QStringList({"Paragraph", "Heading 1", "Heading 2", "Heading 3", "Heading 4",
+                                        "Heading 5", "Heading 6"}));
+        QVERIFY(selectTexts(QStringLiteral("Title"), 1, QStringLiteral("Title"), 1));
+        QVERIFY(waitFor([&] { return kind->currentData().toString() == QLatin1String("h2"); }, 20000));
+        QVERIFY(selectTexts(QStringLiteral("Text"), 2, QStringLiteral("Text"), 2));
+        QVERIFY(waitFor([&] { return kind->currentData().toString() == QLatin1String("p"); }, 20000));
+        QVERIFY(selectTexts(QStringLiteral("plain"), 2, QStringLiteral("plain"), 2));
+        QVERIFY(waitFor([&] { return kind->currentIndex() == -1; }, 20000));
+        trigger(QLatin1String(MenuName::mnupreviewedit));
+        QVERIFY(!bar->isVisible());
+        // Off, the preview has its room as before.
+        QVERIFY(waitFor([&] { return m_preview->height() == previewHeight; }, 10000));
+    }
+
+    // Bold, italic, a link and a kind on a selection in one text and over
+    // texts of one paragraph: the source gets the tags around exactly
+    // those bytes (or only the tags' names change), in one step of undo,
+    // and the preview shows the page anew.
+    void formatBar_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("fromText");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("toText");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("bold, in one text") << QByteArray("<p>one two three</p>") << "one two three" << 4
+                                           << "one two three" << 7 << "bold"
+                                           << QByteArray("<p>one <strong>two</strong> three</p>");
+        QTest::newRow("bold, over two texts") << QByteArray("<p>a <i>b</i> c</p>") << "a " << 0 << " c" << 2 << "bold"
+                                              << QByteArray("<p><strong>a <i>b</i> c</strong></p>");
+        QTest::newRow("italic, in one text after a reference")
+            << QByteArray("<p>Tom &amp; Jerry</p>\r\n") << "Tom & Jerry" << 4 << "Tom & Jerry" << 11 << "italic"
+            << QByteArray("<p>Tom <em>&amp; Jerry</em></p>\r\n");
+        QTest::newRow("italic, over two texts") << QByteArray("<p>x <b>y</b> z</p>") << "x " << 1 << " z" << 1
+                                                << "italic" << QByteArray("<p>x<em> <b>y</b> </em>z</p>");
+        QTest::newRow("link, in one text") << QByteArray("<p>go here now</p>") << "go here now" << 3 << "go here now"
+                                           << 7 << "link" << QByteArray("<p>go <a href = 'page2.html'>here</a> now</p>");
+        QTest::newRow("link, over two texts") << QByteArray("<p>a <i>b</i> c</p>") << "a " << 0 << " c" << 2 << "link"
+                                              << QByteArray("<p><a href = 'page2.html'>a <i>b</i> c</a></p>");
+        QTest::newRow("heading, a selection in one text")
+            << QByteArray("<p class=\"x\">one two</p>") << "one two" << 1 << "one two" << 3 << "h2"
+            << QByteArray("<h2 class=\"x\">one two</h2>");
+        QTest::newRow("heading, a selection over two texts")
+            << QByteArray("<P>a <i>b</i> c</P>\r\n<p>next</p>") << "a " << 0 << " c" << 1 << "h1"
+            << QByteArray("<h1>a <i>b</i> c</h1>\r\n<p>next</p>");
+        QTest::newRow("paragraph from a heading") << QByteArray("<h3 id=t>T <b>x</b></h3 >") << "T " << 1 << "T "
+                                                  << 1 << "p" << QByteArray("<p id=t>T <b>x</b></p >");
+    }
+
+    void formatBar()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, fromText);
+        QFETCH(int, from);
+        QFETCH(QString, toText);
+        QFETCH(int, to);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, expected);
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        const QString before = evaluate(QString::fromLatin1(kLoadedBody)).toString();
+        QVERIFY(selectTexts(fromText, from, toText, to));
+        {
+            TestSupport::ModalAnswers answers(action == QLatin1String("link")
+                                                  ? QList<TestSupport::ModalAnswers::Action>{TestSupport::typeAndOk(QStringLiteral("page2.html"))}
+                                                  : QList<TestSupport::ModalAnswers::Action>{});
+            clickFormat(action);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(waitFor([&] { return m_editor->sourceBytes() != page; }, 20000));
+            QVERIFY(answers.allAnswered());
+            if (action == QLatin1String("link"))
+                QCOMPARE(answers.texts(), QStringList(PreviewEdit::linkQuestion()));
+        }
+        QCOMPARE(m_editor->sourceBytes(), expected);
+        // The preview shows the page anew, as the browser reads the source.
+        QString shown;
+        QVERIFY(waitFor([&] {
+            const QVariant body = evaluate(QString::fromLatin1(kLoadedBody));
+            shown = body.toString();
+            return !body.isNull() && shown != before;
+        }, 30000));
+        // One step of undo takes it back, byte for byte; the preview follows.
+        // (The window has the keyboard again once the prompt is gone.)
+        m_window->activateWindow();
+        QVERIFY(waitFor([&] { return m_window->isActiveWindow(); }, 10000));
+        m_editor->setFocus();
+        QTest::keyClick(m_editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_editor->sourceBytes(), page);
+        QVERIFY(waitFor([&] { return evaluate(QString::fromLatin1(kLoadedBody)).toString() == before; }, 30000));
+        QVERIFY(show(expected));
+        QCOMPARE(evaluate(QString::fromLatin1(kLoadedBody)).toString(), shown);
+    }
+
+    // A selection that is no well-nested piece of the source, or where the
+    // format has no place, is refused: the source stays, and the status
+    // bar says why.
+    void formatRefused_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("fromText");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("toText");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("why");
+        using R = PreviewEdit::Refusal;
+        QTest::newRow("bold from a paragraph's text into italic text")
+            << QByteArray("<p>a <i>b</i> c</p>") << "a " << 0 << "b" << 1 << "bold" << int(R::NotNested);
+        QTest::newRow("italic from italic text out of it")
+            << QByteArray("<p>a <i>b</i> c</p>") << "b" << 0 << " c" << 1 << "italic" << int(R::NotNested);
+        QTest::newRow("link over two paragraphs") << QByteArray("<p>one</p><p>two</p>") << "one" << 1 << "two" << 1
+                                                  << "link" << int(R::NotNested);
+        QTest::newRow("bold over a paragraph in a division")
+            << QByteArray("<div>x <p>y</p> z</div>") << "x " << 0 << " z" << 2 << "bold" << int(R::NotNested);
+        QTest::newRow("bold with nothing selected") << QByteArray("<p>one</p>") << "one" << 1 << "one" << 1 << "bold"
+                                                    << int(R::NoSelection);
+        QTest::newRow("link in a link") << QByteArray("<p><a href='y.html'>in a link</a></p>") << "in a link" << 0
+                                        << "in a link" << 2 << "link" << int(R::LinkInLink);
+        QTest::newRow("link around a link") << QByteArray("<p>a <a href='y.html'>b</a> c</p>") << "a " << 0 << " c"
+                                            << 2 << "link" << int(R::LinkInLink);
+        QTest::newRow("bold in a reopened formatting element")
+            << QByteArray("<b>bold<p>again</b> plain</p>") << "again" << 1 << "again" << 3 << "bold"
+            << int(R::NoSinglePlace);
+        QTest::newRow("heading for a paragraph without its end tag")
+            << QByteArray("<p>one<p>two</p>") << "one" << 1 << "one" << 1 << "h1" << int(R::NoEndTag);
+        QTest::newRow("heading for text in no paragraph")
+            << QByteArray("<div>plain</div>") << "plain" << 1 << "plain" << 1 << "h1" << int(R::NoBlock);
+        QTest::newRow("paragraph for a heading over into the next")
+            << QByteArray("<h2>one</h2><p>two</p>") << "one" << 1 << "two" << 1 << "p" << int(R::NoBlock);
+    }
+
+    void formatRefused()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, fromText);
+        QFETCH(int, from);
+        QFETCH(QString, toText);
+        QFETCH(int, to);
+        QFETCH(QString, action);
+        QFETCH(int, why);
+        showEditable(page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(selectTexts(fromText, from, toText, to));
+        m_window->statusBar()->clearMessage();
+        clickFormat(action);
+        if (QTest::currentTestFailed())
+            return;
+        const QString notice = PreviewEdit::notice(PreviewEdit::Refusal(why));
+        QVERIFY(waitFor([&] { return statusText() == notice; }, 20000));
+        QCOMPARE(m_editor->sourceBytes(), page);
+        // Nothing is written later either.
+        QVERIFY(!waitFor([&] { return m_editor->sourceBytes() != page; }, 1000));
     }
 
     // The page's own scripts find neither the channel nor the editing
