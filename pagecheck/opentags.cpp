@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
 
 namespace PageCheck {
 
@@ -50,14 +51,18 @@ bool isElement(const GumboNode *node)
 }
 
 // The parse, owned.
+// The parser's own list of errors is not read: it is not kept, which
+// spares the parser much of its work on a tangled page.
 struct Parse
 {
+    GumboOptions options = kGumboDefaultOptions;
     GumboOutput *output = nullptr;
     explicit Parse(QByteArrayView bytes)
-        : output(gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), size_t(bytes.size())))
     {
+        options.max_errors = 0;
+        output = gumbo_parse_with_options(&options, bytes.data(), size_t(bytes.size()));
     }
-    ~Parse() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+    ~Parse() { gumbo_destroy_output(&options, output); }
     Parse(const Parse &) = delete;
     Parse &operator=(const Parse &) = delete;
 };
@@ -91,11 +96,18 @@ public:
         // The browser takes a byte order mark as the charset's sign; the
         // parser would take it as text.
         m_skip = startsWithBom(m_s) ? 3 : 0;
-        const QByteArrayView page = boundedCopy();
-        const Parse parse(page);
+        QByteArrayView page = boundedCopy();
+        auto parse = std::make_unique<Parse>(page);
+        if (!m_deep.empty() && depthOf(parse->output->root) < kDeepest / 2) {
+            // The count was misled by tags that the browser closes on its
+            // own: the page is not deep, and the parser reads it whole.
+            m_deep.clear();
+            page = m_s.sliced(m_skip);
+            parse = std::make_unique<Parse>(page);
+        }
         m_base = page.data() - m_skip;
         m_end = m_skip + page.size();
-        collect(parse.output->root);
+        collect(parse->output->root);
         report();
         reportTooDeep();
     }
@@ -132,9 +144,18 @@ private:
     {
         int depth = 0;
         std::vector<int> depthAfter(m_t.size(), 0);
+        // A link, a table, a drop-down list or a button is closed by the
+        // next one (a table where no cell is open): those are counted once.
+        QHash<QByteArray, int> replacing;
         for (size_t i = 0; i < m_t.size(); ++i) {
             const Token &t = m_t[i];
-            if (t.kind == Token::StartTag && !t.unterminated && !t.textRunsToEnd && counts(t.name)) {
+            const bool replaces = oneOf(t.name, {"a", "nobr", "table", "select", "button"});
+            if (replaces && t.kind == Token::EndTag)
+                replacing[t.name] = std::max(0, replacing.value(t.name) - 1);
+            if (t.kind == Token::StartTag && !t.unterminated && !t.textRunsToEnd && counts(t.name)
+                && !(replaces && replacing.value(t.name) > 0)) {
+                if (replaces)
+                    ++replacing[t.name];
                 ++depth;
                 if (depth > kDeepest) {
                     hide(t);
@@ -155,6 +176,25 @@ private:
         }
         const QByteArrayView page = m_copy.isNull() ? m_s : QByteArrayView(m_copy);
         return page.sliced(startsWithBom(m_s) ? 3 : 0);
+    }
+
+    // How deep the parser's tree goes.
+    static int depthOf(const GumboNode *root)
+    {
+        int deepest = 0;
+        std::vector<std::pair<const GumboNode *, int>> todo{{root, 1}};
+        while (!todo.empty()) {
+            const auto [node, depth] = todo.back();
+            todo.pop_back();
+            deepest = std::max(deepest, depth);
+            const GumboVector &children = node->v.element.children;
+            for (unsigned i = 0; i < children.length; ++i) {
+                const auto *child = static_cast<const GumboNode *>(children.data[i]);
+                if (isElement(child))
+                    todo.emplace_back(child, depth + 1);
+            }
+        }
+        return deepest;
     }
 
     static bool counts(QByteArrayView name)
