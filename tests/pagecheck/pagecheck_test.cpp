@@ -3,6 +3,8 @@
 // for the few findings its windows cannot avoid, the fixes, the places
 // reported, and the plain-words table.
 #include "tests/pagecheck/pagecheckcases.h"
+#include "html/htmlvocabulary.h"
+#include "pagecheck/pagescan.h"
 
 #include <QTest>
 #include <algorithm>
@@ -251,6 +253,19 @@ private slots:
         for (const PageCheck::Problem &p : result.problems)
             found += p.code == QLatin1String("tag-left-open");
         QCOMPARE(found, leftOpen);
+    }
+
+    // Page Check knows every attribute of the HTML core's table: an
+    // attribute that completion offers is never called misspelt.
+    void tableAttributesAreKnown()
+    {
+        for (const HtmlVocabulary::Attribute &a : HtmlVocabulary::attributes()) {
+            const QByteArray name(a.name.data(), qsizetype(a.name.size()));
+            QVERIFY2(PageScan::isKnownAttribute(name), name.constData());
+        }
+        const QByteArray page = handPage("<p><img src = 'me.png' alt = 'Me' imagesrcset = 'me2.png 2x'></p>");
+        QVERIFY2(!findCode(PageCheck::check(page), QStringLiteral("misspelt-attribute")),
+                 qPrintable(describe(PageCheck::check(page))));
     }
 
     // Checks run side by side in worker threads give what they give alone.
