@@ -74,7 +74,8 @@ Offer attributeNames(QByteArrayView element, const std::vector<QByteArrayView> &
     const bool capitals = typedInCapitals(prefix.isEmpty() ? element : prefix);
     QStringList items;
     for (const HtmlVocabulary::Attribute *a : HtmlVocabulary::attributesOf(view(element))) {
-        if (a->support == HtmlVocabulary::Support::ProgramOnly || !startsWithNoCase(a->name, prefix))
+        if (a->support == HtmlVocabulary::Support::ProgramOnly || a->support == HtmlVocabulary::Support::Known
+            || !startsWithNoCase(a->name, prefix))
             continue;
         const bool there = std::any_of(present.begin(), present.end(), [a](QByteArrayView p) {
             return HtmlVocabulary::sameName(a->name, view(p));

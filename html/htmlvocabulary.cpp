@@ -811,6 +811,44 @@ constexpr Attribute kAttributes[] = {
     // The table builder's wrappers: `<div align = 'left'><left>`.
     {"left", "align", kBlockAlign, P},
     {"right", "align", kBlockAlign, P},
+
+    // Met on real pages though outside the HTML to write, so known to Page
+    // Check and never offered: what old browsers added, XML's own, ARIA's
+    // role, RDFa and Open Graph, and web components.
+    {"", "bgproperties", "", K},
+    {"", "bordercolordark", "", K},
+    {"", "bordercolorlight", "", K},
+    {"", "datafld", "", K},
+    {"", "dataformatas", "", K},
+    {"", "datapagesize", "", K},
+    {"", "datasrc", "", K},
+    {"", "prompt", "", K},
+    {"", "units", "", K},
+    {"", "dynsrc", "", K},
+    {"", "mayscript", "", K},
+    {"", "pluginspage", "", K},
+    {"", "autostart", "", K},
+    {"", "allowtransparency", "", K},
+    {"", "scroll", "", K},
+    {"", "scoped", "", K},
+    {"", "autocorrect", "", K},
+    {"", "capture", "", K},
+    {"", "controlslist", "", K},
+    {"", "disablepictureinpicture", "", K},
+    {"", "disableremoteplayback", "", K},
+    {"", "writingsuggestions", "", K},
+    {"", "xml:lang", "", K},
+    {"", "xml:space", "", K},
+    {"", "xmlns", "", K},
+    {"", "role", "", K},
+    {"", "about", "", K},
+    {"", "prefix", "", K},
+    {"", "property", "", K},
+    {"", "resource", "", K},
+    {"", "typeof", "", K},
+    {"", "vocab", "", K},
+    {"", "exportparts", "", K},
+    {"", "part", "", K},
 };
 
 char lower(char c)

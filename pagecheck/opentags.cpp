@@ -2,8 +2,11 @@
 
 #include "html/htmlvocabulary.h"
 
-#include <QSet>
+#include <gumbo.h>
+
+#include <QHash>
 #include <algorithm>
+#include <memory>
 
 namespace PageCheck {
 
@@ -22,13 +25,6 @@ bool isFormatting(QByteArrayView name)
     return is(name, HtmlVocabulary::Trait::Formatting);
 }
 
-// Elements that fence off the formatting opened inside them: a table cell's
-// bold text never spills out of the cell.
-bool isMarker(QByteArrayView name)
-{
-    return is(name, HtmlVocabulary::Trait::Marker);
-}
-
 // Elements that visibly change everything inside them, so that leaving one
 // open changes the rest of the page. A plain <div> or <span> changes nothing
 // unless it has attributes (an alignment, a style).
@@ -44,28 +40,47 @@ bool swallowsContent(const Token &t)
     return is(t.name, HtmlVocabulary::Trait::ChangesContent);
 }
 
-// Elements that close an open paragraph when they start.
-bool closesParagraph(QByteArrayView name)
-{
-    return is(name, HtmlVocabulary::Trait::ClosesParagraph);
-}
-
-// Elements that an end tag of an inline element does not reach past.
-bool isSpecial(QByteArrayView name)
-{
-    return is(name, HtmlVocabulary::Trait::Special | HtmlVocabulary::Trait::ClosesParagraph);
-}
-
-bool isScopeBoundary(QByteArrayView name)
-{
-    return is(name, HtmlVocabulary::Trait::ScopeBoundary);
-}
-
 bool isTablePart(QByteArrayView name)
 {
     return is(name, HtmlVocabulary::Trait::TablePart);
 }
 
+bool isElement(const GumboNode *node)
+{
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+// The parse, owned.
+// The parser's own list of errors is not read: it is not kept, which
+// spares the parser much of its work on a tangled page.
+struct Parse
+{
+    GumboOptions options = kGumboDefaultOptions;
+    GumboOutput *output = nullptr;
+    explicit Parse(QByteArrayView bytes)
+    {
+        options.max_errors = 0;
+        output = gumbo_parse_with_options(&options, bytes.data(), size_t(bytes.size()));
+    }
+    ~Parse() { gumbo_destroy_output(&options, output); }
+    Parse(const Parse &) = delete;
+    Parse &operator=(const Parse &) = delete;
+};
+
+// The parser made these elements on its own: no start tag in the source is
+// theirs, even where the parser copied one into them.
+constexpr unsigned kMadeByParser = GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION_IMPLIED
+    | GUMBO_INSERTION_CONVERTED_FROM_END_TAG | GUMBO_INSERTION_FROM_ISINDEX
+    | GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+
+// The page is read as the browser builds it, by the HTML5 parser of the
+// HTML core: an element whose end tag is missing in the source, and that
+// the parser closed at the end of the page, has swallowed the rest of it;
+// a formatting element that the parser closed early ("<b>" at the
+// paragraph's "</p>") and reopened in what follows runs on as long as it is
+// reopened. What the browser closes where it was meant to end (a list item
+// at the next item, a paragraph at the next block, the bold text of a cell
+// at the cell's end) is no finding.
 class OpenTags
 {
 public:
@@ -75,324 +90,247 @@ public:
     {
     }
 
-    // The tags are followed as a browser builds the page, closely enough to
-    // tell a tag that is never closed from one that the browser closes where
-    // it was meant to end: a cell's end closes what was opened in the cell,
-    // a new table closes the one before it when no cell is open, a heading
-    // closes an open heading. What the browser closes without harm is
-    // forgotten; what stays open to the end of the page is reported.
-    struct Active
-    {
-        int token;
-        bool marker;
-        bool onStack;
-        qsizetype poppedAt; // where a paragraph's end first pushed it out, -1 if never
-    };
-
     void run()
     {
-        m_dropped.assign(m_t.size(), false);
-        for (int i = 0; i < int(m_t.size()); ++i) {
-            const Token &t = m_t[size_t(i)];
-            if (t.kind == Token::StartTag)
-                startTag(i);
-            else if (t.kind == Token::EndTag)
-                endTag(i);
+        findUnknownEndTags();
+        // The browser takes a byte order mark as the charset's sign; the
+        // parser would take it as text.
+        m_skip = startsWithBom(m_s) ? 3 : 0;
+        QByteArrayView page = boundedCopy();
+        auto parse = std::make_unique<Parse>(page);
+        if (!m_deep.empty() && depthOf(parse->output->root) < kDeepest / 2) {
+            // The count was misled by tags that the browser closes on its
+            // own: the page is not deep, and the parser reads it whole.
+            m_deep.clear();
+            page = m_s.sliced(m_skip);
+            parse = std::make_unique<Parse>(page);
         }
-        QSet<int> reported;
-        for (const Active &a : m_active) {
-            if (!a.marker && !reported.contains(a.token) && swallowsContent(m_t[size_t(a.token)])) {
-                reported.insert(a.token);
-                leftOpen(a.token, a.poppedAt >= 0 ? a.poppedAt : boundaryAfter(a.token));
+        m_base = page.data() - m_skip;
+        m_end = m_skip + page.size();
+        collect(parse->output->root);
+        report();
+        reportTooDeep();
+    }
+
+private:
+    // A misspelt closing tag closes nothing, so the tag it was meant for
+    // stays open as well.
+    void findUnknownEndTags()
+    {
+        for (const Token &t : m_t) {
+            if (t.kind != Token::EndTag || PageScan::isKnownElement(t.name))
+                continue;
+            Finding f;
+            f.offset = t.offset;
+            f.length = t.length;
+            f.code = "unknown-end-tag";
+            f.detail = QStringLiteral("</%1> is not an HTML tag").arg(QString::fromUtf8(t.name));
+            m_findings.push_back(f);
+            m_covers.push_back(Cover{t.offset, t.end(), {"DISCARDING_UNEXPECTED", "UNEXPECTED_ENDTAG"}, {}});
+        }
+    }
+
+    // Browsers build no tree deeper than a few hundred elements, and the
+    // parser's work grows with the square of the depth: a page of tens of
+    // thousands of tags inside one another would take it minutes. The tags
+    // are counted as they open and close (a tag whose end may be left out,
+    // "<p>" or "<li>", does not count: the next one closes it); what lies
+    // deeper than kDeepest is hidden from the parser in its copy of the
+    // page, byte for byte, so that every offset stays, and reported on its
+    // own when its level never closes.
+    static constexpr int kDeepest = 512;
+
+    QByteArrayView boundedCopy()
+    {
+        int depth = 0;
+        std::vector<int> depthAfter(m_t.size(), 0);
+        // A link, a table, a drop-down list or a button is closed by the
+        // next one (a table where no cell is open): those are counted once.
+        QHash<QByteArray, int> replacing;
+        for (size_t i = 0; i < m_t.size(); ++i) {
+            const Token &t = m_t[i];
+            const bool replaces = oneOf(t.name, {"a", "nobr", "table", "select", "button"});
+            if (replaces && t.kind == Token::EndTag)
+                replacing[t.name] = std::max(0, replacing.value(t.name) - 1);
+            if (t.kind == Token::StartTag && !t.unterminated && !t.textRunsToEnd && counts(t.name)
+                && !(replaces && replacing.value(t.name) > 0)) {
+                if (replaces)
+                    ++replacing[t.name];
+                ++depth;
+                if (depth > kDeepest) {
+                    hide(t);
+                    m_deep.push_back({int(i), depth});
+                }
+            } else if (t.kind == Token::EndTag && counts(t.name)) {
+                if (depth > kDeepest)
+                    hide(t);
+                depth = std::max(0, depth - 1);
+            }
+            depthAfter[i] = depth;
+        }
+        if (!m_deep.empty()) {
+            // A level is closed when the count falls below it later on.
+            m_lowestAfter.assign(m_t.size() + 1, depth);
+            for (size_t i = m_t.size(); i-- > 0;)
+                m_lowestAfter[i] = std::min(m_lowestAfter[i + 1], depthAfter[i]);
+        }
+        const QByteArrayView page = m_copy.isNull() ? m_s : QByteArrayView(m_copy);
+        return page.sliced(startsWithBom(m_s) ? 3 : 0);
+    }
+
+    // How deep the parser's tree goes.
+    static int depthOf(const GumboNode *root)
+    {
+        int deepest = 0;
+        std::vector<std::pair<const GumboNode *, int>> todo{{root, 1}};
+        while (!todo.empty()) {
+            const auto [node, depth] = todo.back();
+            todo.pop_back();
+            deepest = std::max(deepest, depth);
+            const GumboVector &children = node->v.element.children;
+            for (unsigned i = 0; i < children.length; ++i) {
+                const auto *child = static_cast<const GumboNode *>(children.data[i]);
+                if (isElement(child))
+                    todo.emplace_back(child, depth + 1);
             }
         }
-        for (int index : m_stack) {
-            const Token &t = m_t[size_t(index)];
-            const bool listed = isFormatting(t.name) && !m_dropped[size_t(index)];
-            if (!listed && swallowsContent(t) && !reported.contains(index)) {
-                reported.insert(index);
+        return deepest;
+    }
+
+    static bool counts(QByteArrayView name)
+    {
+        const HtmlVocabulary::Element *e = HtmlVocabulary::element(std::string_view(name.data(), size_t(name.size())));
+        return e && e->endTag == HtmlVocabulary::EndTag::Required && !oneOf(name, {"html", "head", "body"})
+               && !e->is(HtmlVocabulary::Trait::RawText);
+    }
+
+    // The tag becomes a comment to the parser ("<?--->").
+    void hide(const Token &t)
+    {
+        if (m_copy.isNull())
+            m_copy = m_s.toByteArray();
+        m_copy[t.offset + 1] = '?';
+        for (qsizetype i = t.offset + 2; i + 1 < t.end(); ++i)
+            m_copy[i] = '-';
+        m_copy[t.end() - 1] = '>';
+    }
+
+    struct Run
+    {
+        bool closed = false; // its own end tag came, for the original or a copy
+        bool fenced = false; // a cell (or the like) closed it with itself
+    };
+
+    // Where the element was closed: its own end tag, or the tag or the end
+    // of the page at which the parser closed it.
+    qsizetype closedAt(const GumboElement &e) const { return e.end_pos.offset + m_skip; }
+    static bool ownEnd(const GumboNode *node)
+    {
+        return !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) && node->v.element.original_end_tag.length > 0;
+    }
+
+    void collect(const GumboNode *root)
+    {
+        std::vector<const GumboNode *> todo{root};
+        while (!todo.empty()) {
+            const GumboNode *node = todo.back();
+            todo.pop_back();
+            const GumboElement &e = node->v.element;
+            for (unsigned i = e.children.length; i-- > 0;) {
+                const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+                if (isElement(child))
+                    todo.push_back(child);
+            }
+            if (e.tag_namespace != GUMBO_NAMESPACE_HTML || e.original_tag.length < 2 || e.original_tag.data[0] != '<'
+                || e.original_tag.data[1] == '/')
+                continue;
+            const qsizetype at = e.original_tag.data - m_base;
+            if (!(node->parse_flags & kMadeByParser))
+                m_own.push_back(node);
+            // A formatting element and the copies the parser reopened of
+            // it carry its start tag: one run.
+            if (e.tag != GUMBO_TAG_UNKNOWN
+                && HtmlVocabulary::is(gumbo_normalized_tagname(e.tag), HtmlVocabulary::Trait::Formatting)) {
+                Run &run = m_runs[at];
+                run.closed = run.closed || ownEnd(node);
+                run.fenced = run.fenced || fenced(node);
+            }
+        }
+    }
+
+    // Closed together with the cell (or the marquee, the object) it stands
+    // in, before the end of the page: the cell fenced it off.
+    bool fenced(const GumboNode *node) const
+    {
+        if (!(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) || closedAt(node->v.element) >= m_end)
+            return false;
+        for (const GumboNode *up = node->parent; up && isElement(up); up = up->parent) {
+            const GumboElement &u = up->v.element;
+            if (u.tag != GUMBO_TAG_UNKNOWN && HtmlVocabulary::is(gumbo_normalized_tagname(u.tag), HtmlVocabulary::Trait::Marker))
+                return u.end_pos.offset == node->v.element.end_pos.offset;
+        }
+        return false;
+    }
+
+    void report()
+    {
+        for (const GumboNode *node : m_own) {
+            const GumboElement &e = node->v.element;
+            if (!(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG))
+                continue;
+            const qsizetype at = e.original_tag.data - m_base;
+            const Token *t = tagAt(m_t, at);
+            if (!t || t->kind != Token::StartTag || oneOf(t->name, {"html", "head", "body"}))
+                continue;
+            const int index = int(t - m_t.data());
+            const bool toTheEnd = closedAt(e) >= m_end;
+            if (t->textRunsToEnd) {
+                // A script, style, title or text area without its end tag
+                // takes the rest of the page as its text.
+                leftOpen(index, rawTextBoundary(*t));
+                continue;
+            }
+            if (!swallowsContent(*t))
+                continue;
+            const auto run = m_runs.constFind(at);
+            if (run != m_runs.constEnd()) {
+                if (run->closed || run->fenced)
+                    continue;
+                leftOpen(index, toTheEnd ? boundaryAfter(index) : pushedOutAt(index, closedAt(e)));
+            } else if (toTheEnd) {
                 leftOpen(index, boundaryAfter(index));
             }
         }
     }
 
-private:
-    const QByteArray &nameAt(int stackIndex) const { return m_t[size_t(m_stack[size_t(stackIndex)])].name; }
-
-    // How far down the stack a search for an open element goes. Browsers
-    // look all the way; a page nested deeper than this is tangled beyond
-    // what a reader could follow, and looking further would make the check
-    // slow on it.
-    static constexpr int kSearchDepth = 256;
-    int searchFloor() const { return std::max(0, int(m_stack.size()) - kSearchDepth); }
-
-    int findOnStack(QByteArrayView name, bool (*boundary)(QByteArrayView)) const
+    // Where a formatting element left open was first closed by the parser:
+    // the tag that pushed it out of its paragraph, or, for a link ended by
+    // the next link, the place just before that link.
+    qsizetype pushedOutAt(int index, qsizetype at) const
     {
-        for (int k = int(m_stack.size()) - 1; k >= searchFloor(); --k) {
-            if (nameAt(k) == name)
-                return k;
-            if (boundary && boundary(nameAt(k)))
-                return -1;
+        const Token &opened = m_t[size_t(index)];
+        if (at <= opened.offset) {
+            // Closed by the misnested-tags rule, which leaves no place on
+            // record: a link (or <nobr>) is closed so by the next one.
+            for (size_t j = size_t(index) + 1; j < m_t.size(); ++j) {
+                if (m_t[j].kind == Token::StartTag && m_t[j].name == opened.name)
+                    return trimBack(m_t[j].offset, opened);
+            }
+            return boundaryAfter(index);
         }
-        return -1;
+        const Token *by = tagAt(m_t, at);
+        if (by && by->kind == Token::StartTag && by->name == opened.name)
+            return trimBack(at, opened);
+        return at;
     }
 
-    static bool isButtonScopeBoundary(QByteArrayView name) { return isScopeBoundary(name) || name == "button"; }
-    static bool isTableScopeBoundary(QByteArrayView name) { return oneOf(name, {"html", "table", "template"}); }
-
-    // Pops the stack down to, and with, the element at stack index k, because
-    // of the tag at token index `by`.
-    void popTo(int k, int by)
+    // What lies deeper than the parser was given, and whose level never
+    // closes.
+    void reportTooDeep()
     {
-        for (int j = int(m_stack.size()) - 1; j >= k; --j) {
-            const int index = m_stack[size_t(j)];
-            const QByteArray &name = m_t[size_t(index)].name;
-            if (isFormatting(name)) {
-                // Still listed, it comes back in the next paragraph: it leaks.
-                for (auto a = m_active.rbegin(); a != m_active.rend(); ++a) {
-                    if (a->token == index) {
-                        a->onStack = false;
-                        if (a->poppedAt < 0)
-                            a->poppedAt = m_t[size_t(by)].offset;
-                        break;
-                    }
-                }
-            } else if (isMarker(name)) {
-                // What was opened inside the cell ends with it.
-                for (int m = int(m_active.size()) - 1; m >= 0; --m) {
-                    const bool last = m_active[size_t(m)].marker && m_active[size_t(m)].token == index;
-                    m_active.erase(m_active.begin() + m);
-                    if (last)
-                        break;
-                }
-            }
-        }
-        m_stack.resize(size_t(k));
-    }
-
-    static bool sameTag(QByteArrayView s, const Token &a, const Token &b)
-    {
-        if (a.name != b.name || a.attributes.size() != b.attributes.size())
-            return false;
-        for (size_t k = 0; k < a.attributes.size(); ++k) {
-            if (a.attributes[k].name != b.attributes[k].name
-                || PageScan::valueOf(s, a.attributes[k]) != PageScan::valueOf(s, b.attributes[k]))
-                return false;
-        }
-        return true;
-    }
-
-    // Browsers keep at most three alike formatting tags open in their list
-    // (the same tag with the same attributes); a fourth drops the oldest,
-    // which then stops coming back in each new paragraph.
-    void keepThreeAlike(int i)
-    {
-        int alike = 0;
-        int oldest = -1;
-        for (int m = int(m_active.size()) - 1; m >= 0 && !m_active[size_t(m)].marker; --m) {
-            if (sameTag(m_s, m_t[size_t(m_active[size_t(m)].token)], m_t[size_t(i)])) {
-                ++alike;
-                oldest = m;
-            }
-        }
-        if (alike >= 3)
-            dropFromList(oldest);
-    }
-
-    // The list is kept to a length that no sensible page reaches (every tag
-    // in it unclosed, each one different), so that a page of thousands of
-    // them does not make the check slow; the oldest goes first.
-    void keepListShort()
-    {
-        static constexpr size_t kLongest = 512;
-        if (m_active.size() <= kLongest)
-            return;
-        for (int m = 0; m < int(m_active.size()); ++m) {
-            if (!m_active[size_t(m)].marker) {
-                dropFromList(m);
-                return;
-            }
-        }
-    }
-
-    // A tag dropped from the list is never reopened. Still open, it is
-    // reported at the end unless something closes it; already pushed out of
-    // its paragraph, it has run on up to here and is reported now.
-    void dropFromList(int m)
-    {
-        const Active dropped = m_active[size_t(m)];
-        m_active.erase(m_active.begin() + m);
-        if (dropped.onStack)
-            m_dropped[size_t(dropped.token)] = true;
-        else if (swallowsContent(m_t[size_t(dropped.token)]))
-            leftOpen(dropped.token, dropped.poppedAt);
-    }
-
-    // The formatting entry of that name opened since the last marker.
-    int findActive(QByteArrayView name) const
-    {
-        for (int m = int(m_active.size()) - 1; m >= 0; --m) {
-            if (m_active[size_t(m)].marker)
-                return -1;
-            if (m_t[size_t(m_active[size_t(m)].token)].name == name)
-                return m;
-        }
-        return -1;
-    }
-
-    void removeActive(int m)
-    {
-        const int index = m_active[size_t(m)].token;
-        m_active.erase(m_active.begin() + m);
-        const auto it = std::find(m_stack.rbegin(), m_stack.rend(), index);
-        if (it != m_stack.rend())
-            m_stack.erase(std::next(it).base());
-    }
-
-    void startTag(int i)
-    {
-        const Token &t = m_t[size_t(i)];
-        const QByteArray &name = t.name;
-        // A tag cut off by the end of the page is Tidy's to report.
-        if (t.unterminated)
-            return;
-        if (t.textRunsToEnd) {
-            // A script, style, title or text area without its end tag takes
-            // the rest of the page as its text.
-            leftOpen(i, rawTextBoundary(t));
-            return;
-        }
-        if (PageScan::isVoidElement(name) || oneOf(name, {"html", "head", "body"}))
-            return;
-        if (closesParagraph(name)) {
-            const int p = findOnStack("p", isButtonScopeBoundary);
-            if (p >= 0)
-                popTo(p, i);
-        }
-        if (isHeading(name) && !m_stack.empty() && isHeading(nameAt(int(m_stack.size()) - 1)))
-            popTo(int(m_stack.size()) - 1, i);
-        if (oneOf(name, {"li", "dd", "dt"})) {
-            for (int k = int(m_stack.size()) - 1; k >= searchFloor(); --k) {
-                const QByteArray &open = nameAt(k);
-                const bool sameKind = name == "li" ? open == "li" : oneOf(open, {"dd", "dt"});
-                if (sameKind) {
-                    popTo(k, i);
-                    break;
-                }
-                if (isSpecial(open) && !oneOf(open, {"address", "div", "p"}))
-                    break;
-            }
-        }
-        if (oneOf(name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "colgroup"})) {
-            // A new row or cell ends the open cell (and a new row the open row).
-            for (int k = int(m_stack.size()) - 1; k >= searchFloor(); --k) {
-                const QByteArray &open = nameAt(k);
-                if (open == "table")
-                    break;
-                const bool ends = oneOf(open, {"td", "th"}) || (name != "td" && name != "th" && open == "tr")
-                                  || (!oneOf(name, {"td", "th", "tr"}) && oneOf(open, {"tbody", "thead", "tfoot"}));
-                if (ends) {
-                    popTo(k, i);
-                    break;
-                }
-            }
-        }
-        if (name == "table") {
-            const int table = findOnStack("table", nullptr);
-            if (table >= 0) {
-                bool inCell = false;
-                for (int k = table + 1; k < int(m_stack.size()); ++k)
-                    inCell = inCell || oneOf(nameAt(k), {"td", "th", "caption"});
-                if (!inCell)
-                    popTo(table, i);
-            }
-        }
-        if (name == "a" || name == "nobr") {
-            // A link cannot hold another link: the new one ends the old one,
-            // which has swallowed everything up to here.
-            const int m = findActive(name);
-            if (m >= 0) {
-                const Active old = m_active[size_t(m)];
-                removeActive(m);
-                if (swallowsContent(m_t[size_t(old.token)]))
-                    leftOpen(old.token,
-                             old.poppedAt >= 0 ? old.poppedAt : trimBack(t.offset, m_t[size_t(old.token)]));
-            }
-        }
-        if (oneOf(name, {"option", "optgroup"}) && !m_stack.empty()
-            && oneOf(nameAt(int(m_stack.size()) - 1), {"option"}))
-            popTo(int(m_stack.size()) - 1, i);
-        if (name == "select") {
-            const int select = findOnStack("select", nullptr);
-            if (select >= 0)
-                popTo(select, i);
-        }
-        m_stack.push_back(i);
-        if (isFormatting(name)) {
-            keepThreeAlike(i);
-            m_active.push_back(Active{i, false, true, -1});
-            keepListShort();
-        } else if (isMarker(name)) {
-            m_active.push_back(Active{i, true, true, -1});
-        }
-    }
-
-    void endTag(int i)
-    {
-        const Token &t = m_t[size_t(i)];
-        const QByteArray &name = t.name;
-        if (!PageScan::isKnownElement(name)) {
-            // A misspelt closing tag closes nothing, so the tag it was meant
-            // for stays open as well.
-            Finding f;
-            f.offset = t.offset;
-            f.length = t.length;
-            f.code = "unknown-end-tag";
-            f.detail = QStringLiteral("</%1> is not an HTML tag").arg(QString::fromUtf8(name));
-            m_findings.push_back(f);
-            m_covers.push_back(Cover{t.offset, t.end(), {"DISCARDING_UNEXPECTED", "UNEXPECTED_ENDTAG"}, {}});
-            return;
-        }
-        if (oneOf(name, {"html", "head", "body", "br"}))
-            return;
-        if (isHeading(name)) {
-            // Any heading's end tag ends whichever heading is open.
-            for (int k = int(m_stack.size()) - 1; k >= searchFloor(); --k) {
-                if (isHeading(nameAt(k))) {
-                    popTo(k, i);
-                    break;
-                }
-                if (isScopeBoundary(nameAt(k)))
-                    break;
-            }
-            return;
-        }
-        if (isFormatting(name)) {
-            const int m = findActive(name);
-            if (m >= 0) {
-                removeActive(m);
-                return;
-            }
-        }
-        if (isTablePart(name) || name == "table") {
-            const int k = findOnStack(name, isTableScopeBoundary);
-            if (k >= 0)
-                popTo(k, i);
-            return;
-        }
-        if (name == "p" || isSpecial(name)) {
-            const int k = findOnStack(name, name == "p" ? isButtonScopeBoundary : isScopeBoundary);
-            if (k >= 0)
-                popTo(k, i);
-            return;
-        }
-        for (int k = int(m_stack.size()) - 1; k >= searchFloor(); --k) {
-            if (nameAt(k) == name) {
-                popTo(k, i);
-                return;
-            }
-            if (isSpecial(nameAt(k)))
-                return;
+        for (const auto &[index, level] : m_deep) {
+            if (m_lowestAfter[size_t(index) + 1] >= level && swallowsContent(m_t[size_t(index)]))
+                leftOpen(index, boundaryAfter(index));
         }
     }
 
@@ -423,6 +361,7 @@ private:
     // Where a tag that is never closed was most likely meant to end: after
     // its first stretch of content, before the next block that does not
     // belong inside it (a list's items and a table's rows and cells do).
+    // Tags opened and closed within that stretch are passed over.
     qsizetype boundaryAfter(int index) const
     {
         const Token &opened = m_t[size_t(index)];
@@ -495,9 +434,14 @@ private:
     const std::vector<Token> &m_t;
     std::vector<Finding> &m_findings;
     std::vector<Cover> &m_covers;
-    std::vector<int> m_stack;
-    std::vector<Active> m_active;
-    std::vector<bool> m_dropped; // by token: out of the list of three alike, but still open
+    QByteArray m_copy; // the page as the parser reads it, once a tag is hidden
+    qsizetype m_skip = 0;
+    const char *m_base = nullptr; // where offset 0 lies in what the parser read
+    qsizetype m_end = 0;
+    std::vector<const GumboNode *> m_own; // elements of a start tag in the source, in the order of the tree
+    QHash<qsizetype, Run> m_runs;         // by the offset of the start tag
+    std::vector<std::pair<int, int>> m_deep; // tags hidden from the parser: token index, level
+    std::vector<int> m_lowestAfter;          // by token index: the lowest count from there on
 };
 
 } // namespace

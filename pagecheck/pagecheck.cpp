@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 namespace PageCheck {
 
@@ -160,8 +161,12 @@ Result check(QByteArrayView source)
             continue;
         findings.push_back(fromTidy(tokens, m));
     }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding &a, const Finding &b) { return a.offset < b.offset; });
+    // In the order of the page; a finding is large, so its place is sorted,
+    // not the finding itself.
+    std::vector<quint32> order(findings.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&findings](quint32 a, quint32 b) { return findings[a].offset < findings[b].offset; });
 
     // Lines and columns, in one pass through the source.
     QHash<QByteArray, CodeWords> codeWords;
@@ -169,7 +174,8 @@ Result check(QByteArrayView source)
     int line = 0;
     qsizetype at = lines.start(0);
     int column = 1;
-    for (const Finding &f : findings) {
+    for (const quint32 index : order) {
+        const Finding &f = findings[index];
         const qsizetype offset = std::clamp<qsizetype>(f.offset, 0, source.size());
         const int l = lines.lineOf(offset);
         if (l != line) {

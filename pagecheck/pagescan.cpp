@@ -5,7 +5,6 @@
 #include "html/htmlvocabulary.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 namespace PageScan {
@@ -35,60 +34,20 @@ QByteArray lowered(QByteArrayView bytes)
     return out;
 }
 
-// A set of names, sorted once when first used (thread-safe as a
-// function's static) and searched by halving.
-class NameSet
+// The attribute names of the HTML core's table, of every element, sorted
+// once when first used (thread-safe as a function's static) and searched
+// by halving.
+const std::vector<std::string_view> &attributeNames()
 {
-public:
-    NameSet(std::initializer_list<std::string_view> names) : m_names(names)
-    {
-        std::sort(m_names.begin(), m_names.end());
-    }
-    bool contains(QByteArrayView name) const
-    {
-        return std::binary_search(m_names.begin(), m_names.end(), std::string_view(name.data(), size_t(name.size())));
-    }
-
-private:
-    std::vector<std::string_view> m_names;
-};
-
-// Attribute names of today's HTML and of the old presentational markup.
-// Names that begin "data-", "aria-", "xmlns", "xml:" or "on" (event
-// handlers) are taken as known without a list.
-const NameSet &knownAttributes()
-{
-    static const NameSet set{
-        "abbr", "accept", "accept-charset", "accesskey", "action", "align", "alink", "allow", "allowfullscreen",
-        "alt", "archive", "as", "async", "autocapitalize", "autocomplete", "autofocus", "autoplay", "axis",
-        "background", "balance", "behavior", "bgcolor", "bgproperties", "blocking", "border", "bordercolor",
-        "bordercolordark", "bordercolorlight", "bottommargin", "cellpadding", "cellspacing", "char", "charoff",
-        "charset", "checked", "cite", "class", "classid", "clear", "code", "codebase", "codetype", "color",
-        "cols", "colspan", "compact", "content", "contenteditable", "controls", "coords", "crossorigin", "data",
-        "datafld", "dataformatas", "datapagesize", "datasrc", "datetime", "declare", "decoding", "default",
-        "defer", "dir", "direction", "dirname", "disabled", "download", "draggable", "enctype", "enterkeyhint",
-        "event", "face", "fetchpriority", "for", "form", "formaction", "formenctype", "formmethod",
-        "formnovalidate", "formtarget", "frame", "frameborder", "framespacing", "headers", "height", "hidden",
-        "high", "href", "hreflang", "hspace", "http-equiv", "id", "inert", "inputmode", "integrity", "is",
-        "ismap", "itemid", "itemprop", "itemref", "itemscope", "itemtype", "kind", "label", "lang", "language",
-        "leftmargin", "link", "list", "loading", "longdesc", "loop", "low", "marginheight", "marginwidth", "max",
-        "maxlength", "media", "method", "min", "minlength", "multiple", "muted", "name", "nohref", "nomodule",
-        "nonce", "noresize", "noshade", "novalidate", "nowrap", "object", "open", "optimum", "pattern", "ping",
-        "placeholder", "playsinline", "popover", "poster", "preload", "profile", "prompt", "readonly",
-        "referrerpolicy", "rel", "required", "rev", "reversed", "rightmargin", "role", "rows", "rowspan", "rules",
-        "sandbox", "scheme", "scope", "scrollamount", "scrolldelay", "scrolling", "selected", "shape", "size",
-        "sizes", "slot", "span", "spellcheck", "src", "srcdoc", "srclang", "srcset", "standby", "start", "step",
-        "style", "summary", "tabindex", "target", "text", "title", "topmargin", "translate", "truespeed", "type",
-        "units", "usemap", "valign", "value", "valuetype", "version", "vlink", "volume", "vspace", "width", "wrap",
-        "xml:lang", "xml:space", "xmlns",
-        // Outside the HTML standard but met on real pages: RDFa and Open
-        // Graph, web components, and what old browsers added.
-        "about", "allowtransparency", "autocorrect", "autostart", "capture", "controlslist",
-        "disablepictureinpicture", "disableremoteplayback", "dynsrc", "exportparts", "lowsrc", "manifest", "mayscript",
-        "part", "pluginspage", "popovertarget", "popovertargetaction", "prefix", "property", "resource", "scoped",
-        "scroll", "shadowrootmode", "typeof", "vocab", "writingsuggestions",
-    };
-    return set;
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const HtmlVocabulary::Attribute &a : HtmlVocabulary::attributes())
+            all.push_back(a.name);
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }();
+    return names;
 }
 
 // The page read by the HTML core's tokenizer, each tag with its attributes.
@@ -253,10 +212,13 @@ bool isKnownElement(QByteArrayView name)
 
 bool isKnownAttribute(QByteArrayView name)
 {
+    // Data, accessibility, XML and event handler attributes are known by
+    // how their names begin.
     if (name.startsWith("data-") || name.startsWith("aria-") || name.startsWith("xmlns") || name.startsWith("xml:")
         || (name.size() > 2 && name.startsWith("on")))
         return true;
-    return knownAttributes().contains(name);
+    const std::vector<std::string_view> &names = attributeNames();
+    return std::binary_search(names.begin(), names.end(), view(name));
 }
 
 bool isVoidElement(QByteArrayView name)

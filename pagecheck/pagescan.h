@@ -65,7 +65,7 @@ QByteArrayView valueOf(QByteArrayView source, const Attribute &attribute);
 QByteArray visibleText(QByteArrayView text);
 
 // Names every browser knows, old ones included, in lower case; the elements
-// and what each is come from HtmlVocabulary.
+// and attributes, and what each element is, come from HtmlVocabulary.
 bool isKnownElement(QByteArrayView name);
 bool isKnownAttribute(QByteArrayView name);
 // Elements that never have content or an end tag ("<br>", "<img>").

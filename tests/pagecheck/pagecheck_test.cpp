@@ -3,6 +3,8 @@
 // for the few findings its windows cannot avoid, the fixes, the places
 // reported, and the plain-words table.
 #include "tests/pagecheck/pagecheckcases.h"
+#include "html/htmlvocabulary.h"
+#include "pagecheck/pagescan.h"
 
 #include <QTest>
 #include <algorithm>
@@ -210,6 +212,60 @@ private slots:
         QVERIFY(result.checked);
         QVERIFY(!result.complete);
         QCOMPARE(problemCodes(result).count(QStringLiteral("tag-left-open")), paragraphs);
+    }
+
+    void deepPages_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("leftOpen");
+        const QByteArray start = "<html><head><title>Deep page</title></head><body>\r\n";
+        auto repeated = [&](const QByteArray &piece, int times, const QByteArray &tail = {}) {
+            QByteArray page = start;
+            for (int n = 0; n < times; ++n)
+                page += piece;
+            return page + tail + "\r\n</body></html>\r\n";
+        };
+        // Many tags that the browser closes on its own (the span at its
+        // division's end, the table at the next table) are no deep page.
+        QTest::newRow("spans closed with their divisions")
+            << repeated("<div align = 'center'><span style = 'color: red'>Words</div>\r\n", 1500) << 0;
+        QTest::newRow("tables opened twice")
+            << repeated("<table><table border = '1'><tr><td>Cell</td></tr></table>\r\n", 1500) << 0;
+        QTest::newRow("fonts left open in paragraphs")
+            << repeated("<p><font size = '3'>Words</font><font color = 'navy'>Blue</p>\r\n", 1500) << 1500;
+        // Deeper than a browser builds: every level still counts.
+        QTest::newRow("divisions inside one another, never closed")
+            << repeated("<div align = 'center'>Level ", 2000) << 2000;
+        QTest::newRow("divisions inside one another, all closed")
+            << repeated("<div align = 'center'>Level ", 2000, QByteArray("</div>").repeated(2000)) << 0;
+        QTest::newRow("divisions inside one another, the inner half closed")
+            << repeated("<div align = 'center'>Level ", 2000, QByteArray("</div>").repeated(1000)) << 1000;
+    }
+    // Pages of thousands of tags: the tags left open are found whether the
+    // page is deep or only long.
+    void deepPages()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(int, leftOpen);
+        const PageCheck::Result result = PageCheck::check(page);
+        QVERIFY(result.checked);
+        int found = 0;
+        for (const PageCheck::Problem &p : result.problems)
+            found += p.code == QLatin1String("tag-left-open");
+        QCOMPARE(found, leftOpen);
+    }
+
+    // Page Check knows every attribute of the HTML core's table: an
+    // attribute that completion offers is never called misspelt.
+    void tableAttributesAreKnown()
+    {
+        for (const HtmlVocabulary::Attribute &a : HtmlVocabulary::attributes()) {
+            const QByteArray name(a.name.data(), qsizetype(a.name.size()));
+            QVERIFY2(PageScan::isKnownAttribute(name), name.constData());
+        }
+        const QByteArray page = handPage("<p><img src = 'me.png' alt = 'Me' imagesrcset = 'me2.png 2x'></p>");
+        QVERIFY2(!findCode(PageCheck::check(page), QStringLiteral("misspelt-attribute")),
+                 qPrintable(describe(PageCheck::check(page))));
     }
 
     // Checks run side by side in worker threads give what they give alone.
