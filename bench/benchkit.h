@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,16 @@ private:
     std::unique_ptr<SourceEditor> m_editor;
     std::unique_ptr<SourceCopies> m_copies;
 };
+
+// Whether the program runs on an X display, as the benchmarks of what a user
+// sees must; if not, says so on stderr for the named program.
+inline bool onXDisplay(const char *program)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return true;
+    std::fprintf(stderr, "%s measures what an X display shows; run it through scripts/run-benchmarks\n", program);
+    return false;
+}
 
 // Runs the benchmarks the command line names; 1 for an argument that
 // Google Benchmark does not know.

@@ -218,20 +218,29 @@ void makePreview()
     }
 }
 
+// The page of state.range(0) bytes loaded and shown in the preview, the
+// refresh over and the preview's picture its own again; false (the run
+// skipped) when the preview never loaded it.
+bool showInPreview(benchmark::State &state)
+{
+    loadPage(state.range(0));
+    g_preview->RefreshPreview();
+    if (!waitForLoad(false, 30000)) {
+        state.SkipWithError("the preview did not load the page");
+        return false;
+    }
+    while (g_preview->place()->isHolding())
+        waitForLoad(false, 10);
+    return true;
+}
+
 void BM_TypedKeyLivePreview(benchmark::State &state)
 {
     makePreview();
     const int mode = int(state.range(1));
     g_live->setEnabled(false);
-    loadPage(state.range(0));
-    g_preview->RefreshPreview();
-    if (!waitForLoad(false, 30000)) {
-        state.SkipWithError("the preview did not load the page");
+    if (!showInPreview(state))
         return;
-    }
-    // The refresh over, the preview's picture its own again.
-    while (g_preview->place()->isHolding())
-        waitForLoad(false, 10);
     waitForLoad(false, 300);
     g_live->setEnabled(mode != 0);
     g_editor->setFocus();
@@ -268,14 +277,8 @@ void BM_TypedKeyPreviewEdit(benchmark::State &state)
         g_previewEdit = new PreviewEdit(g_editor, g_preview, g_live, g_notices);
     g_live->setEnabled(false);
     g_previewEdit->setEnabled(false);
-    loadPage(state.range(0));
-    g_preview->RefreshPreview();
-    if (!waitForLoad(false, 30000)) {
-        state.SkipWithError("the preview did not load the page");
+    if (!showInPreview(state))
         return;
-    }
-    while (g_preview->place()->isHolding())
-        waitForLoad(false, 10);
     g_previewEdit->setEnabled(state.range(1) != 0);
     waitForLoad(false, 300);
     g_editor->setFocus();

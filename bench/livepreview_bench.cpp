@@ -10,6 +10,7 @@
 // the update adds is the rest, compared with the plain view. Samples of the
 // spot that show neither colour (an empty page, or the page's top where the
 // middle was) are counted as other pictures.
+#include "benchkit.h"
 #include "app/features.h"
 #include "shell/application.h"
 #include "shell/preview/livepreview.h"
@@ -304,18 +305,13 @@ int main(int argc, char **argv)
     Application::prepareEnvironment();
     App::installFeatures();
     QApplication app(argc, argv);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "livepreview_bench measures what an X display shows; run it through scripts/run-benchmarks\n");
+    if (!BenchKit::onXDisplay("livepreview_bench"))
         return 1;
-    }
     Session session;
     g_session = &session;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int failed = BenchKit::runBenchmarks(argc, argv))
+        return failed;
 
     const auto summary = [](const char *where, const Figures &live, const Figures &plain) {
         if (live.total.empty() || plain.total.empty())

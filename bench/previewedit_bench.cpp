@@ -10,6 +10,7 @@
 // drawn is until the screen around the caret, read back from the X server,
 // differs from what it showed before the key. The caret is transparent, so
 // its blinking is never taken for the new text.
+#include "benchkit.h"
 #include "app/features.h"
 #include "shell/application.h"
 #include "shell/editor/sourceeditor.h"
@@ -291,18 +292,13 @@ int main(int argc, char **argv)
     Application::prepareEnvironment();
     App::installFeatures();
     QApplication app(argc, argv);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "previewedit_bench measures what an X display shows; run it through scripts/run-benchmarks\n");
+    if (!BenchKit::onXDisplay("previewedit_bench"))
         return 1;
-    }
     Session session;
     g_session = &session;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int failed = BenchKit::runBenchmarks(argc, argv))
+        return failed;
 
     if (!g_preview.toDrawn.empty() && !g_plain.toDrawn.empty()) {
         const double source = median(g_preview.toSource);

@@ -8,6 +8,7 @@
 // The server is started here in a temporary folder, with a host key and a
 // user key made for the run; sshd logs users in only when run as root, so
 // the benchmark does too.
+#include "benchkit.h"
 #include "publish/publisher.h"
 #include "tests/publish/servers.h"
 
@@ -244,10 +245,5 @@ BENCHMARK(BM_SecondPublish)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchKit::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,5 @@
 #include "publish/publishwindow.h"
 
-#include "shell/files/textfile.h"
 #include "shell/files/usersettings.h"
 #include "shell/kit/pagehost.h"
 #include "shell/kit/prompts.h"
@@ -24,7 +23,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <qt6keychain/keychain.h>
@@ -73,13 +71,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
-}
-
-// The site's pages are read for the check as Check Site reads them: a link,
-// or a file of another user's, planted in the folder is not read through.
-bool readOwn(const QString &path, QByteArray *bytes)
-{
-    return TextFile::readOwnBytes(path, bytes).ok();
 }
 
 // How many problems of a kind the check found, in words: "2 links that
@@ -494,22 +485,17 @@ void PublishWindow::checkSite()
     m_progress->setValue(0);
     m_progressText->setText(QStringLiteral("Checking the site before publishing…"));
     setBusy(true);
-    auto result = std::make_shared<SiteCheck::Report>();
-    QThread *worker = QThread::create([folder = m_siteFolder, result] {
-        *result = SiteCheck::check(folder, SiteCheck::Options{readOwn, QString(), QByteArray()});
-    });
-    worker->setObjectName(QStringLiteral("publishSiteCheckWorker"));
     // A cancelled check cannot be stopped inside: its thread runs to its end
     // on its own and its findings are let go, even when the window is gone.
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, run, result] {
-        if (m_checking && run == m_checkRun) {
-            m_checking = false;
-            siteChecked(*result);
-        }
-        emit checkEnded();
-    });
-    worker->start();
+    SiteCheckWindow::checkOnWorker(m_siteFolder, QString(), QByteArray(), this,
+                                   QStringLiteral("publishSiteCheckWorker"),
+                                   [this, run](const SiteCheck::Report &report) {
+                                       if (m_checking && run == m_checkRun) {
+                                           m_checking = false;
+                                           siteChecked(report);
+                                       }
+                                       emit checkEnded();
+                                   });
 }
 
 void PublishWindow::siteChecked(const SiteCheck::Report &report)

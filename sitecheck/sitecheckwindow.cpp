@@ -131,22 +131,28 @@ void SiteCheckWindow::checkAgain()
 
     // The page open in the editor is checked as it stands there: a copy of
     // its text now, for the worker.
-    SiteCheck::Options options{readOwn, m_host.pageFile(), m_host.sourceBytes()};
+    checkOnWorker(m_folder, m_host.pageFile(), m_host.sourceBytes(), this, QStringLiteral("siteCheckWorker"),
+                  [this](const SiteCheck::Report &report) {
+                      m_checking = false;
+                      m_report = report;
+                      showReport();
+                      if (std::exchange(m_again, false))
+                          checkAgain();
+                      else
+                          emit checked();
+                  });
+}
+
+void SiteCheckWindow::checkOnWorker(const QString &folder, const QString &openPage, const QByteArray &openText,
+                                    QObject *receiver, const QString &threadName,
+                                    std::function<void(const SiteCheck::Report &)> done)
+{
+    const SiteCheck::Options options{readOwn, openPage, openText};
     auto result = std::make_shared<SiteCheck::Report>();
-    QThread *worker = QThread::create([folder = m_folder, options, result] { *result = SiteCheck::check(folder, options); });
-    worker->setObjectName(QStringLiteral("siteCheckWorker"));
-    // The window may be closed before the check ends: the thread then ends
-    // on its own and nobody reads its result.
+    QThread *worker = QThread::create([folder, options, result] { *result = SiteCheck::check(folder, options); });
+    worker->setObjectName(threadName);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, result] {
-        m_checking = false;
-        m_report = *result;
-        showReport();
-        if (std::exchange(m_again, false))
-            checkAgain();
-        else
-            emit checked();
-    });
+    connect(worker, &QThread::finished, receiver, [result, done = std::move(done)] { done(*result); });
     worker->start();
 }
 

@@ -4,6 +4,7 @@
 #include "sitecheck/sitecheck.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class PageHost;
@@ -30,6 +31,16 @@ public:
 
     // The message shown for a page that was never saved.
     static QString unsavedMessage();
+
+    // Checks the folder on a worker thread of the given name, reading the
+    // site's files as Check Site reads them (never through a link or a file
+    // of another user's), and the page open in the editor, when named, as
+    // its text stands there. `done` gets the report on the receiver's
+    // thread; a receiver gone by then lets the thread end on its own and its
+    // findings go.
+    static void checkOnWorker(const QString &folder, const QString &openPage, const QByteArray &openText,
+                              QObject *receiver, const QString &threadName,
+                              std::function<void(const SiteCheck::Report &)> done);
 
     QString folder() const { return m_folder; }
     // Whether a check is running.
